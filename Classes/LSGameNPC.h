@@ -1,0 +1,66 @@
+#pragma once
+// An enemy: walks or hides, decides by chance when to fire, plays its firing
+// sequence and reports the shot to the battle layer.
+#include "engine/Engine.h"
+
+class LSGameNPC : public engine::Sprite {
+public:
+    static LSGameNPC* create(const char* file);
+    static LSGameNPC* createWithSpriteFrame(engine::SpriteFrame* frame);
+
+    LSGameNPC();
+    ~LSGameNPC() override;
+    bool initWithFile(const char* file) override;
+    bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
+
+    void setNPCType(int type);
+    int getNPCType() const { return npcType; }
+    void setAdytumNPCType(int kind) { adytumNPCType = kind; }
+    int getAdytumNPCType() const { return adytumNPCType; }
+    int getShootType() const { return shootType; }
+    void setCenterPos(engine::Vec2 p) { centerPos = p; }
+    void setRange(float r) { range = r; }
+    void setDisplayPos(engine::Vec2 p) { displayPos = p; }
+    void setHidePos(engine::Vec2 p) { hidePos = p; }
+    engine::Vec2 getCenterPos() const { return centerPos; }
+    float getRange() const { return range; }
+    engine::Vec2 getDisplayPos() const { return displayPos; }
+    engine::Vec2 getHidePos() const { return hidePos; }
+    bool getIsSeeking() const { return isSeeking; }
+    float getShootRatio() const { return shootRatio; }
+    float getAggression() const { return aggression; }
+
+    void startPatrol();
+    void patrolLeftSide();
+    void patrolRightSide();
+    void patrolLeftSideDown();
+    void patrolRightSideDown();
+    void startSeekTarget(float dt);
+    void seekTarget(float dt);
+    void adytumNpcStartSeek();
+    void shoot();
+    void patrolNpcShoot();
+    void shootOver(engine::Node* spark);
+    void startHide(int mode);
+    void isAimed(float dt);
+    void isAimedInRoom(float dt);
+    void initPortait(int type, bool portrait);
+
+    static void setLevel(int n) { level = n; }
+    static void setIsVigilant(bool v) { isVigilant = v; }
+    static int level;
+    static bool isVigilant;
+
+private:
+    void buildAnimations();
+    int npcType = 0;
+    int adytumNPCType = 1;
+    bool isSeeking = false;
+    int shootType = 0;
+    engine::RefPtr<engine::Animation> walkRightAnimation, walkLeftAnimation, standAnimation, aimAnimation;
+    engine::Vec2 centerPos, displayPos, hidePos;
+    float range = 0;
+    bool isPortrait = false;
+    float shootRatio = 0;
+    float aggression = 0;
+};

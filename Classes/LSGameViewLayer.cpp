@@ -1,0 +1,1451 @@
+#include "LSGameViewLayer.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "DBHandler.h"
+#include "LSAdHandler.h"
+#include "LSAdytum.h"
+#include "LSFailure.h"
+#include "LSGameMenu.h"
+#include "LSGameNPC.h"
+#include "LSGameViewMapLayer.h"
+#include "LSParticleBomb.h"
+#include "LSVictory.h"
+#include "LSWeaponAWP.h"
+#include "LSWeaponGrenade.h"
+#include "LSWeaponMachineGun.h"
+#include "LSWeaponPistol.h"
+#include "SaveGame.h"
+#include "tables/LevelTables.h"
+#include "tables/WeaponTables.h"
+
+int LSGameViewLayer::level = 1;
+LSGameViewLayer* LSGameViewLayer::sharedInstance = nullptr;
+
+namespace {
+
+// Weapon slots.
+constexpr int kPistolSlot = 1, kMachineGunSlot = 2, kAwpSlot = 3, kGrenadeSlot = 4;
+constexpr float kScopeScale = 3.0f;
+// The battlefield picture is 1280 x 480 points at scale 1.
+constexpr float kFieldWidth = 1280, kFieldHeight = 480;
+constexpr float kScopeMargin = 170;
+constexpr int kKillReward[4] = {10, 20, 30, 100};
+
+bool isSniper(int weaponNo) { return weaponKind(weaponNo) == kSniperRifleKind; }
+bool isPistol(int weaponNo) { return weaponKind(weaponNo) == kPistolKind; }
+bool isMachineGun(int weaponNo) { return weaponKind(weaponNo) == kMachineGunKind && weaponNo != kGrenadeNo; }
+// Guns whose held picture kicks when they fire.
+bool hasKickingPicture(int weaponNo) { return !isSniper(weaponNo) && weaponNo != kGrenadeNo; }
+
+engine::Size winSize() { return engine::Director::instance().getWinSize(); }
+
+engine::CallFuncN* removeWhenDone() {
+    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
+}
+
+engine::Animation* numberedAnimation(const char* format, std::initializer_list<int> numbers, float delay,
+                                     unsigned loops = 1) {
+    std::vector<std::string> names;
+    for (int n : numbers) names.push_back(engine::stringf(format, n));
+    return engine::Animation::createWithFrameNames(names, delay, loops);
+}
+
+bool hitTest(const engine::Node* button, engine::Vec2 p) { return button && button->boundingBox().containsPoint(p); }
+
+float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+
+// The first of the level statics' valid range that a save or caller may miss.
+int validLevel(int n) { return std::clamp(n, 1, 20); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// creation and the level
+
+LSGameViewLayer* LSGameViewLayer::create() { return engine::create<LSGameViewLayer>(); }
+
+engine::Scene* LSGameViewLayer::scene() {
+    engine::Scene* s = engine::Scene::create();
+    if (LSGameViewLayer* layer = create())
+        s->addChild(layer);
+    else
+        engine::log("LSGameViewLayer: the battle of level %d could not be set up", level);
+    return s;
+}
+
+LSGameViewLayer* LSGameViewLayer::sharedLSGameViewLayer() {
+    if (!sharedInstance) {
+        LSGameViewLayer* layer = engine::allocate<LSGameViewLayer>();
+        sharedInstance = layer;
+        layer->init();
+    }
+    return sharedInstance;
+}
+
+void LSGameViewLayer::setLevel(int n) {
+    // The level comes from saves and callers; the tables have 20 entries.
+    n = validLevel(n);
+    level = n;
+    LSGameViewMapLayer::setLevel(n);
+    LSGameNPC::setLevel(n);
+}
+
+int LSGameViewLayer::getLevel() { return level; }
+
+LSGameViewLayer::LSGameViewLayer() { setName("LSGameViewLayer"); }
+
+// The node forgets its schedules (update, countdown, reload, vehicle) when it
+// goes; the observers are removed here, while the engine still exists.
+LSGameViewLayer::~LSGameViewLayer() {
+    if (engine::Director::existing())
+        for (const char* name : {"Shoot", "StopShoot", "NPCShoot", "BulletNumUpdate", "GameOver", "MissionSuccess",
+                             "AdytumExplosion"})
+        engine::NotificationCenter::instance().removeObserver(this, name);
+    // Nobody may reach a battle layer that is gone.
+    if (sharedInstance == this) sharedInstance = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// save cells
+
+int LSGameViewLayer::readStock(int weaponNo) { return SaveGame::stock(weaponNo); }
+
+int LSGameViewLayer::readMoney() { return SaveGame::money(); }
+
+void LSGameViewLayer::readChosenWeapons() {
+    awpNo = SaveGame::chosenGun(kSniperRifleKind);
+    machineGunNo = SaveGame::chosenGun(kMachineGunKind);
+    pistolNo = SaveGame::chosenGun(kPistolKind);
+}
+
+int LSGameViewLayer::magazineCap(int slot) {
+    switch (slot) {
+        case kPistolSlot: return LSWeaponPistol::kClipSize;
+        case kMachineGunSlot: return LSWeaponMachineGun::kClipSize;
+        case kAwpSlot: return LSWeaponAWP::kClipSize;
+        default: return 0;
+    }
+}
+
+int& LSGameViewLayer::magazineOf(int slot) {
+    switch (slot) {
+        case kPistolSlot: return pistolBulletNum;
+        case kMachineGunSlot: return machineGunBulletNum;
+        default: return awpBulletNum;
+    }
+}
+
+int LSGameViewLayer::chosenNumber(int slot) const {
+    switch (slot) {
+        case kPistolSlot: return pistolNo;
+        case kMachineGunSlot: return machineGunNo;
+        case kAwpSlot: return awpNo;
+        default: return kGrenadeNo;
+    }
+}
+
+bool LSGameViewLayer::setting(const char* key) { return engine::UserDefault::instance().getBoolForKey(key, false); }
+
+void LSGameViewLayer::playEffect(const std::string& file) const {
+    if (setting("hasEffect")) engine::AudioEngine::instance().playEffect(file);
+}
+
+void LSGameViewLayer::setLife(int value) {
+    life = std::clamp(value, 0, 100);
+    if (lifeBar) lifeBar->setPercentage(static_cast<float>(life));
+}
+
+engine::Node* LSGameViewLayer::addPicture(const std::string& file, engine::Vec2 position, int zOrder) {
+    engine::Node* picture = engine::Sprite::create(file);
+    if (!picture) picture = engine::Node::create();
+    picture->setPosition(position);
+    addChild(picture, zOrder);
+    return picture;
+}
+
+engine::Sprite* LSGameViewLayer::addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (sprite && parent) parent->addChild(sprite, zOrder);
+    return sprite;
+}
+
+// ---------------------------------------------------------------------------
+// set-up and HUD
+
+bool LSGameViewLayer::init() {
+    level = validLevel(level);
+    const int* bk = levelBkColor[level - 1];
+    if (!initWithColor({static_cast<std::uint8_t>(bk[0]), static_cast<std::uint8_t>(bk[1]),
+                        static_cast<std::uint8_t>(bk[2]), 255}))
+        return false;
+
+    if (setting("hasMusic")) {
+        auto& audio = engine::AudioEngine::instance();
+        if (level % 2 == 0) {
+            audio.stopBackgroundMusic();
+            audio.preloadBackgroundMusic("bkMusic2.mp3");
+            audio.playBackgroundMusic("bkMusic2.mp3", true);
+        } else {
+            audio.preloadBackgroundMusic("bkMusic.mp3");
+            audio.playBackgroundMusic("bkMusic.mp3", true);
+        }
+    }
+
+    DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set currentLevel=%d", level).c_str());
+
+    sharedInstance = this;
+    enemiesLeft = 0;
+
+    hudBatch = engine::SpriteBatchNode::create("GameMenu.png");
+    if (hudBatch) addChild(hudBatch, 4);
+
+    const engine::Size win = winSize();
+    gunFocus = engine::Sprite::createWithSpriteFrameName("GunFocus.png");
+    if (!gunFocus) return false;
+    gunFocus->setPosition(win.width / 2, win.height / 2);
+    gunFocus->setScale(2.0f);
+    addChild(gunFocus, 2);
+    gunFocus->setVisible(false);
+    gunFocusPos = gunFocus->getPosition();
+
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+
+    hasHandleTouchInAdytum = false;
+    secondsElapsed = 0;
+    const int total = levelTime[level - 1];
+    if (level <= 7) {
+        helicopterTimes[0] = static_cast<int>(lrand48() % (total - 60)) + 10;
+    } else if (level <= 14) {
+        const int share = (total - 70) / 2;
+        helicopterTimes[0] = static_cast<int>(lrand48() % share) + 10;
+        helicopterTimes[1] = static_cast<int>(lrand48() % share) + 10 + share;
+    } else {
+        const int share = (total - 70) / 3;
+        helicopterTimes[0] = static_cast<int>(lrand48() % share) + 10;
+        helicopterTimes[1] = static_cast<int>(lrand48() % share) + 10 + share;
+        helicopterTimes[2] = static_cast<int>(lrand48() % share) + 10 + (2 * (total - 70)) / 3;
+    }
+
+    isReloading = false;
+    reloadTimer = nullptr;
+    headshotCount = 0;
+    rooms.clear();
+    isDoorsShown = false;
+    hasAFVAppeared = false;
+    isHideReady = true;
+    isHidden = false;
+    gunSprite = nullptr;
+    afvClock = 0.0f;
+    life = 100;
+    swayDirection = 1;
+    swayOffset = recoilOffset = 0;
+    isShooting = false;
+    moveDeltaX = moveDeltaY = 0;
+    touchPoints.clear();
+
+    readChosenWeapons();
+    for (int slot : {kAwpSlot, kMachineGunSlot, kPistolSlot})
+        if (const int number = chosenNumber(slot)) magazineOf(slot) = std::min(readStock(number), magazineCap(slot));
+
+    initWeapon();
+    initButton();
+    initMoneyLabel();
+
+    mapLayer = LSGameViewMapLayer::create();
+    if (!mapLayer) {
+        engine::log("LSGameViewLayer: the battlefield of level %d is missing", level);
+        return false;
+    }
+    addChild(mapLayer, 0);
+
+    if (weaponSlot == kAwpSlot) {
+        awpMask = engine::Sprite::create("AWPMask.png");
+        if (!awpMask) return false;
+        awpMask->setPosition(win.width / 2, win.height / 2);
+        addChild(awpMask, 2);
+        mapLayer->setScale(kScopeScale);
+    }
+
+    auto& centre = engine::NotificationCenter::instance();
+    centre.addObserver(this, "Shoot", [this](engine::Ref* o) { shoot(o); });
+    centre.addObserver(this, "StopShoot", [this](engine::Ref* o) { stopShoot(o); });
+    centre.addObserver(this, "NPCShoot", [this](engine::Ref* o) { npcShoot(o); });
+    centre.addObserver(this, "BulletNumUpdate", [this](engine::Ref* o) { bulletNumUpdate(o); });
+    centre.addObserver(this, "GameOver", [this](engine::Ref* o) { gameOver(o); });
+    centre.addObserver(this, "MissionSuccess", [this](engine::Ref* o) { missionSuccess(o); });
+    centre.addObserver(this, "AdytumExplosion", [this](engine::Ref* o) { adytumExplosion(o); });
+
+    initExplosionEffect(nullptr);
+
+    scheduleUpdate();
+    schedule("timeUpdate", [this](float dt) { timeUpdate(dt); }, 1.0f);
+    return true;
+}
+
+void LSGameViewLayer::initWeapon() {
+    if (pistolNo) {
+        weaponSlot = kPistolSlot;
+        weapon = LSWeaponPistol::create();
+    } else if (machineGunNo) {
+        weaponSlot = kMachineGunSlot;
+        weapon = LSWeaponMachineGun::create();
+    } else if (awpNo) {
+        weaponSlot = kAwpSlot;
+        weapon = LSWeaponAWP::create();
+    } else {
+        // No gun chosen (a fresh save): grenades are always owned, so they
+        // go in hand and every control has a weapon to work on.
+        weaponSlot = kGrenadeSlot;
+        weapon = LSWeaponGrenade::create();
+        weapon->print();
+        addChild(weapon);
+        gunFocus->setVisible(true);
+        changeGunPortrait(kGrenadeNo);
+        return;
+    }
+    weapon->print();
+    addChild(weapon);
+    weapon->setWeaponNo(chosenNumber(weaponSlot));
+    weapon->setBulletNum(magazineOf(weaponSlot));
+    changeGunPortrait(chosenNumber(weaponSlot));
+}
+
+void LSGameViewLayer::changeGunPortrait(int weaponNo) {
+    engine::Vec2 p(400, 240);
+    if (gunSprite) {
+        gunSprite->removeFromParentAndCleanup(true);
+        p = gunFocus->getPosition();
+        gunSprite = nullptr;
+    }
+    const char* frame = nullptr;
+    switch (weaponNo) {
+        case 2: frame = "MachineGun1.png"; break;
+        case 3: frame = "Pistol1.png"; break;
+        case 5: frame = "MachineGun2.png"; break;
+        case 6: frame = "Pistol2.png"; break;
+        case 8: frame = "MachineGun3.png"; break;
+        case 9: frame = "Pistol3.png"; break;
+        case kGrenadeNo: frame = "Grenade.png"; break;
+        default: return;
+    }
+    gunSprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!gunSprite) return;
+    if (weaponNo == kGrenadeNo) {
+        gunSprite->setPosition(winSize().width / 2, gunSprite->getContentSize().height / 8);
+        gunSprite->setAnchorPoint({0, 0.5f});
+    } else {
+        gunSprite->setOpacity(204);
+        gunSprite->setPosition(p);
+    }
+    addChild(gunSprite, 2);
+}
+
+void LSGameViewLayer::initButton() {
+    const engine::Size win = winSize();
+    auto size = [](const engine::Node* n) { return n ? n->getContentSize() : engine::Size(); };
+
+    hideButton = addFrameSprite("Hide.png", this, 2);
+    if (hideButton) hideButton->setPosition(size(hideButton).width / 2 + 20, size(hideButton).height / 2 + 20);
+
+    shootButton = addFrameSprite("Shoot.png", hudBatch, 0);
+    const engine::Size shoot = size(shootButton);
+    if (shootButton) shootButton->setPosition(win.width - shoot.width / 2, shoot.height / 2);
+
+    loadBulletButton = addFrameSprite("LoadBullet.png", hudBatch, 0);
+    if (loadBulletButton)
+        loadBulletButton->setPosition(win.width - size(loadBulletButton).width,
+                                      shoot.height + size(loadBulletButton).height / 2);
+
+    switchWeaponButton = addFrameSprite("SwitchWeapon.png", hudBatch, 0);
+    if (switchWeaponButton)
+        switchWeaponButton->setPosition(win.width - shoot.width - size(switchWeaponButton).width / 2,
+                                        size(switchWeaponButton).height / 2);
+
+    if (engine::Sprite* plate = addFrameSprite("LSLevelBk.png", hudBatch, 0))
+        plate->setPosition(size(plate).width / 2, win.height - size(plate).height / 2);
+
+    engine::Label* levelLabel = engine::Label::create(engine::stringf("%d", level), "Verdana", 50);
+    levelLabel->setPosition(35, win.height - 30);
+    addChild(levelLabel, 4);
+
+    lifeBarBack = addFrameSprite("LSTimerBk.png", this, 4);
+    if (lifeBarBack) lifeBarBack->setPosition(166, win.height - 38);
+
+    lifeBar = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("LSTimerSprite.png"));
+    if (lifeBar) {
+        lifeBar->setType(engine::ProgressTimer::Type::Bar);
+        lifeBar->setPercentage(100);
+        lifeBar->setMidpoint({0, 0});
+        lifeBar->setBarChangeRate({1, 0});
+        lifeBar->setPosition(166, win.height - 38);
+        addChild(lifeBar, 4);
+    }
+
+    const char* icon = "LSGameViewMenuGrenade.png";
+    if (weaponSlot == kPistolSlot) icon = "LSGameViewMenuPistol.png";
+    if (weaponSlot == kMachineGunSlot) icon = "LSGameViewMenuMachineGun.png";
+    if (weaponSlot == kAwpSlot) icon = "LSGameViewMenuAWP.png";
+    weaponIcon = addFrameSprite(icon, hudBatch, 0);
+    const engine::Size iconSize = size(weaponIcon);
+    if (weaponIcon) weaponIcon->setPosition(win.width - iconSize.width / 2, win.height - iconSize.height / 2);
+
+    engine::Vec2 platePos(win.width - 60, win.height - iconSize.height - 20);
+    if (engine::Sprite* plate = addFrameSprite("BulletNum.png", hudBatch, 0)) {
+        platePos = {win.width - size(plate).width / 2, win.height - iconSize.height - size(plate).height / 2};
+        plate->setPosition(platePos);
+    }
+    bulletLabel = engine::Label::create("", "Verdana", 22);
+    bulletLabel->setPosition(platePos.x + 15, platePos.y);
+    addChild(bulletLabel, 4);
+    bulletNumUpdate(nullptr);
+
+    menuButton = addFrameSprite("LSGameViewMenuSetting.png", hudBatch, 0);
+    if (menuButton) menuButton->setPosition(win.width / 2, win.height - size(menuButton).height / 2);
+
+    timeLeft = levelTime[level - 1];
+    timeLabel = engine::Label::create("", "Verdana", 20);
+    timeLabel->setAnchorPoint({0, 0.5f});
+    timeLabel->setPosition(menuButton ? menuButton->getPositionX() : win.width / 2, win.height - 20);
+    addChild(timeLabel, 4);
+    updateTimeLabel();
+
+    npcNumLabel = engine::Label::create(engine::stringf("%d", enemiesLeft), "Verdana", 20);
+    npcNumLabel->setPosition(192, 464);
+    addChild(npcNumLabel, 4);
+
+    leftHint = addFrameSprite("LSHint.png", hudBatch, 0);
+    if (leftHint) {
+        leftHint->setAnchorPoint({0, 0.5f});
+        leftHint->setVisible(false);
+        leftHint->setPosition(0, win.height / 2);
+    }
+    rightHint = addFrameSprite("LSHint.png", hudBatch, 0);
+    if (rightHint) {
+        rightHint->setRotation(180);
+        rightHint->setAnchorPoint({0, 0.5f});
+        rightHint->setVisible(false);
+        rightHint->setPosition(win.width, win.height / 2);
+    }
+    isLeftHintBlinking = isRightHintBlinking = false;
+
+    shootSpark = addFrameSprite("LSPlayerShootSpark.png", this, 2);
+    if (shootSpark) {
+        shootSpark->setVisible(false);
+        shootSpark->setPosition(0, 0);
+    }
+}
+
+void LSGameViewLayer::initMoneyLabel() {
+    const engine::Size win = winSize();
+    if (engine::Sprite* coin = addFrameSprite("LSGameViewMoney.png", hudBatch, 0)) coin->setPosition(25, win.height - 104);
+    moneyLabel = engine::Label::create(engine::stringf("%d", readMoney()), "Verdana", 20);
+    moneyLabel->setAnchorPoint({0, 0.5f});
+    moneyLabel->setPosition(52, win.height - 104);
+    addChild(moneyLabel, 4);
+}
+
+void LSGameViewLayer::updateMoneyLabel() {
+    if (moneyLabel) moneyLabel->setString(engine::stringf("%d", readMoney()));
+}
+
+void LSGameViewLayer::bulletNumUpdate(engine::Ref*) {
+    if (!bulletLabel || !weapon) return;
+    const int stock = readStock(weapon->getWeaponNo());
+    const int magazine = weaponSlot == kGrenadeSlot ? stock : magazineOf(weaponSlot);
+    bulletLabel->setString(engine::stringf("%d/%d", magazine, stock));
+}
+
+void LSGameViewLayer::updateTimeLabel() {
+    if (!timeLabel) return;
+    const int minutes = timeLeft / 60, seconds = timeLeft % 60;
+    const char* format = nullptr;
+    if (timeLeft < 600)
+        format = seconds < 10 ? "0%d:0%d" : "0%d:%d";
+    else
+        format = seconds < 10 ? "%d:0%d" : "%d:%d";
+    timeLabel->setString(engine::stringf(format, minutes, seconds));
+}
+
+void LSGameViewLayer::timeUpdate(float) {
+    timeLeft -= 1;
+    if (timeLeft == 0) {
+        unschedule("timeUpdate");
+        timeOverAnimation();
+    }
+    afvClock = static_cast<float>(afvClock + 0.1);
+    const float afvThreshold = AFVMovePos[level - 1][0];
+    if (afvClock > afvThreshold && afvThreshold > 0 && !hasAFVAppeared) {
+        hasAFVAppeared = true;
+        AFVAppear();
+    }
+    secondsElapsed += 1;
+    if (isDoorsShown && currentDoor != 0) return;
+    const int helicopters = level <= 7 ? 1 : (level <= 14 ? 2 : 3);
+    for (int i = 0; i < helicopters; ++i)
+        if (secondsElapsed == helicopterTimes[i]) {
+            helicopterAppear();
+            break;
+        }
+    updateTimeLabel();
+}
+
+void LSGameViewLayer::updateNPCNum(int count, int killKind) {
+    if (killKind == -1) {
+        enemiesLeft = count;
+        if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
+        return;
+    }
+    const int killed = enemiesLeft - count;
+    enemiesLeft = count;
+    const int reward = killKind >= 0 && killKind < 4 ? kKillReward[killKind] : 0;
+    const int money = readMoney() + killed * reward;
+    DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set money=%d", money).c_str());
+    updateMoneyLabel();
+    if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
+    if (count == 0 && !isDoorsShown) {
+        isDoorsShown = true;
+        showDoors();
+        playEffect("enemy_cleared.mp3");
+    }
+}
+
+void LSGameViewLayer::shootHeadNumIncreased() {
+    headshotCount += 1;
+    engine::Sprite* banner = addFrameSprite("LSShootHead.png", this, 4);
+    if (!banner) return;
+    banner->setPosition(winSize().width / 2, 100);
+    banner->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5), engine::FadeOut::create(1.0),
+         engine::CallFuncN::create([this](engine::Node* n) { removeNodeFromParent(n); })}));
+}
+
+void LSGameViewLayer::removeNodeFromParent(engine::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+// ---------------------------------------------------------------------------
+// controls
+
+void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
+    isHidePressed = false;
+    for (engine::Touch* touch : touches) {
+        const engine::Vec2 p = touch->getLocation();
+        if (hitTest(hideButton, p)) {
+            if (hasHandleTouchInAdytum)
+                hasHandleTouchInAdytum = false;
+            else
+                isHidePressed = true;
+        } else if (hitTest(shootButton, p)) {
+            firePress();
+        } else if (hitTest(menuButton, p)) {
+            openPauseMenu();
+        } else if (hitTest(loadBulletButton, p)) {
+            if (!isReloading && !isBulletNumFull()) startReload();
+        } else if (hitTest(switchWeaponButton, p)) {
+            switchWeapon();
+        } else {
+            // Only ids 0..9 have a clock entry; other fingers do not aim.
+            const int id = touch->getID();
+            if (id < 0 || id >= kTrackedTouches) continue;
+            touchPoints[id] = engine::make<TouchPoint>(p.x, p.y);
+            lastMoveClock[id] = engine::Clock::processorMicros();
+        }
+    }
+}
+
+void LSGameViewLayer::firePress() {
+    if (!weapon) return;
+    if (weapon->getBulletNum() <= 0) {
+        playEffect("Dry Fire.mp3");
+        return;
+    }
+    if (!weapon->getCanShoot()) return;
+    weapon->shoot();
+    const int number = weapon->getWeaponNo();
+    if (number == kGrenadeNo) return;
+    isShooting = true;
+    if (!isSniper(number)) showShootSpark();
+}
+
+void LSGameViewLayer::openPauseMenu() {
+    if (LSGameMenu* menu = LSGameMenu::create()) {
+        menu->setPosition(0, 0);
+        addChild(menu, 4);
+    }
+    gamePause();
+    engine::AudioEngine::instance().stopAllEffects();
+}
+
+void LSGameViewLayer::onTouchesMoved(const engine::TouchList& touches) {
+    if (isHidden) return;
+    const engine::Vec2 before = gunFocus->getPosition();
+    for (engine::Touch* touch : touches) {
+        const int id = touch->getID();
+        auto found = touchPoints.find(id);
+        if (found == touchPoints.end()) continue;
+
+        const long now = engine::Clock::processorMicros();
+        double dt = static_cast<double>(now - lastMoveClock[id]) / 1000000.0;
+        lastMoveClock[id] = now;
+        if (dt < 0.0005) dt = 0.0005;
+
+        TouchPoint* finger = found->second.get();
+        const engine::Vec2 p = touch->getLocation();
+        const float dx = p.x - finger->getX(), dy = p.y - finger->getY();
+        finger->setX(p.x);
+        finger->setY(p.y);
+
+        const double speed = 0.005 / dt + 2;
+        moveDeltaX = static_cast<float>(dx * speed);
+        moveDeltaY = static_cast<float>(dy * speed);
+        if (moveDeltaX != 0 || moveDeltaY != 0) {
+            if (weapon && isSniper(weapon->getWeaponNo()))
+                dragMap(-kFieldHeight * mapLayer->getScale() / 2);
+            else
+                moveCrosshair();
+        }
+        gunFocusPos += gunFocus->getPosition() - before;
+        break;
+    }
+}
+
+void LSGameViewLayer::dragMap(float minY) {
+    const float s = mapLayer->getScale();
+    const float wm = kFieldWidth * s, hm = kFieldHeight * s;
+    const engine::Vec2 m = mapLayer->getPosition();
+    mapLayer->setPosition(clampf(m.x - moveDeltaX, -wm / 2 + kScopeMargin, wm / 2 - kScopeMargin),
+                          clampf(m.y - moveDeltaY, minY, hm / 2 - kScopeMargin));
+}
+
+void LSGameViewLayer::moveCrosshair() {
+    const engine::Size win = winSize();
+    const engine::Vec2 c = gunFocus->getPosition();
+    const engine::Vec2 q(c.x + moveDeltaX, c.y + moveDeltaY);
+    if (engine::Rect(0, 0, win.width, win.height).containsPoint(q)) {
+        gunFocus->setPosition(q);
+        return;
+    }
+    engine::Vec2 next = c;
+    float ex = 0, ey = 0;
+    if (q.x < 0) {
+        next.x = 0;
+        ex = -q.x;
+    } else if (q.x > win.width) {
+        next.x = win.width;
+        ex = win.width - q.x;
+    }
+    if (q.y < 0) {
+        next.y = 0;
+        ey = -q.y;
+    } else if (q.y > win.height) {
+        next.y = win.height;
+        ey = win.height - q.y;
+    }
+    gunFocus->setPosition(next);
+    const engine::Vec2 m = mapLayer->getPosition();
+    mapLayer->setPosition(clampf(m.x + ex, win.width / 2 - kFieldWidth / 2, kFieldWidth / 2 - win.width / 2),
+                          clampf(m.y + ey, win.height / 2 - kFieldHeight / 2, kFieldHeight / 2 - win.height / 2));
+}
+
+void LSGameViewLayer::moving(int mode) {
+    const engine::Vec2 before = gunFocus->getPosition();
+    if (mode == 1)
+        moveCrosshair();
+    else
+        dragMap(-kFieldHeight * mapLayer->getScale() / 2 + kScopeMargin);
+    gunFocusPos += gunFocus->getPosition() - before;
+}
+
+void LSGameViewLayer::onTouchesEnded(const engine::TouchList& touches) { endTouches(touches); }
+
+void LSGameViewLayer::onTouchesCancelled(const engine::TouchList& touches) { endTouches(touches); }
+
+void LSGameViewLayer::endTouches(const engine::TouchList& touches) {
+    moveDeltaX = moveDeltaY = 0;
+    for (engine::Touch* touch : touches) {
+        if (hitTest(hideButton, touch->getLocation()) && isHidePressed) {
+            const bool roomOpen = isDoorsShown && currentDoor != 0;
+            if (!roomOpen && isHideReady) {
+                if (isHidden)
+                    playerAppear();
+                else
+                    playerHide();
+            }
+            isHidePressed = false;
+        }
+        touchPoints.erase(touch->getID());
+    }
+    if (isShooting) {
+        stopShoot(nullptr);
+        isShooting = false;
+    }
+}
+
+void LSGameViewLayer::playerHide() {
+    playEffect("hide.mp3");
+    isHidden = true;
+    wall = engine::Sprite::create("Wall.png");
+    if (!wall) return;  // hidden all the same, without the picture
+    wall->setAnchorPoint({0, 0});
+    wall->setPosition(0, -wall->getContentSize().height);
+    addChild(wall, 1);
+    isHideReady = false;
+    wall->runAction(engine::Sequence::create({
+        engine::MoveTo::create(0.3, {0, 0}),
+        engine::MoveBy::create(0.1, {0, -20}),
+        engine::MoveBy::create(0.05, {0, 10}),
+        engine::CallFuncN::create([this](engine::Node* n) { wallAppear(n); }),
+    }));
+    mapLayer->runAction(engine::MoveBy::create(0.3, {0, 50}));
+}
+
+void LSGameViewLayer::playerAppear() {
+    if (!wall) {
+        isHidden = false;
+        isHideReady = true;
+        return;
+    }
+    isHideReady = false;
+    wall->runAction(engine::Sequence::create({
+        engine::MoveTo::create(0.3, {0, -wall->getContentSize().height}),
+        engine::CallFuncN::create([this](engine::Node* n) { wallDisappear(n); }),
+    }));
+    mapLayer->runAction(engine::MoveBy::create(0.3, {0, -50}));
+}
+
+void LSGameViewLayer::wallAppear(engine::Node*) { isHideReady = true; }
+
+void LSGameViewLayer::wallDisappear(engine::Node*) {
+    if (wall) wall->removeFromParentAndCleanup(true);
+    wall = nullptr;
+    isHidden = false;
+    isHideReady = true;
+}
+
+void LSGameViewLayer::switchWeapon() {
+    if (weapon) weapon->removeFromParentAndCleanup(true);
+    weapon = nullptr;
+    const float oldScale = mapLayer->getScale();
+    int next = kGrenadeSlot;
+    switch (weaponSlot) {
+        case kPistolSlot:
+            next = machineGunNo ? kMachineGunSlot : (awpNo ? kAwpSlot : kGrenadeSlot);
+            break;
+        case kMachineGunSlot:
+            next = awpNo ? kAwpSlot : kGrenadeSlot;
+            break;
+        case kAwpSlot:
+            if (awpMask) awpMask->removeFromParentAndCleanup(true);
+            awpMask = nullptr;
+            next = kGrenadeSlot;
+            break;
+        default:
+            // With no gun chosen the grenade stays in hand.
+            next = pistolNo ? kPistolSlot : (machineGunNo ? kMachineGunSlot : (awpNo ? kAwpSlot : kGrenadeSlot));
+            break;
+    }
+    weaponSlot = next;
+    changeWeapon(weaponSlot);
+
+    static const char* const icons[] = {"", "LSGameViewMenuPistol.png", "LSGameViewMenuMachineGun.png",
+                                        "LSGameViewMenuAWP.png", "LSGameViewMenuGrenade.png"};
+    if (weaponIcon) weaponIcon->setSpriteFrame(icons[weaponSlot]);
+
+    if (weaponSlot == kAwpSlot) zoomIn();
+    if (weaponSlot == kGrenadeSlot) zoomOut(oldScale);
+
+    bulletNumUpdate(nullptr);
+    playEffect("SwitchWeapon1.mp3");
+}
+
+void LSGameViewLayer::zoomIn() {
+    awpMask = engine::Sprite::create("AWPMask.png");
+    if (!awpMask) return;
+    const engine::Size win = winSize();
+    awpMask->setPosition(win.width / 2, win.height / 2);
+    addChild(awpMask, 2);
+    mapLayer->setScale(kScopeScale);
+    if (isHidden) return;
+    stopViewMoves();
+    const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
+    moveDeltaX = (c.x - m.x - 400) * 3;
+    moveDeltaY = (c.y - m.y - 240) * 3;
+    gunFocus->setPosition(win.width / 2, win.height / 2);
+    mapLayer->setPosition(0, 0);
+    moving(2);
+}
+
+// Recoil moves still under way would carry the crosshair and the field off
+// the place the zoom puts them (a machine gun's climb returning, say, would
+// leave the scope's crosshair off its centre). Out of cover no other moves
+// run on them.
+void LSGameViewLayer::stopViewMoves() {
+    gunFocus->stopAllActions();
+    mapLayer->stopAllActions();
+}
+
+void LSGameViewLayer::zoomOut(float oldScale) {
+    mapLayer->setScale(1.0f);
+    if (isHidden) return;
+    stopViewMoves();
+    const engine::Vec2 m = mapLayer->getPosition();
+    // The crosshair keeps its battlefield point: the pan shrinks by the zoom
+    // being left (3 from the scope, 1 from the other guns).
+    const float shrink = oldScale > 0 ? oldScale : 1.0f;
+    moveDeltaX = -m.x / shrink;
+    moveDeltaY = -m.y / shrink;
+    mapLayer->setPosition(0, 0);
+    moving(1);
+}
+
+void LSGameViewLayer::changeWeapon(int slot) {
+    if (slot < kPistolSlot || slot > kGrenadeSlot) return;
+    if (slot == kPistolSlot) gunFocus->setVisible(false);
+    if (slot == kAwpSlot || slot == kGrenadeSlot) gunFocus->setVisible(true);
+    switch (slot) {
+        case kPistolSlot: weapon = LSWeaponPistol::create(); break;
+        case kMachineGunSlot: weapon = LSWeaponMachineGun::create(); break;
+        case kAwpSlot: weapon = LSWeaponAWP::create(); break;
+        default: weapon = LSWeaponGrenade::create(); break;
+    }
+    weapon->print();
+    addChild(weapon);
+    if (slot == kGrenadeSlot) {
+        changeGunPortrait(kGrenadeNo);
+        return;
+    }
+    const int number = chosenNumber(slot);
+    // A magazine never holds more than the gun's stock (the shop may have
+    // changed the gun of this kind during a pause).
+    int& magazine = magazineOf(slot);
+    magazine = std::min(magazine, readStock(number));
+    weapon->setWeaponNo(number);
+    weapon->setBulletNum(magazine);
+    changeGunPortrait(number);
+}
+
+void LSGameViewLayer::showDoors() {
+    mapLayer->showDoors();
+    const long first = lrand48();
+    doorKinds[0] = static_cast<int>(first % 3) + 1;
+    int left[2], n = 0;
+    for (int kind = 1; kind <= 3; ++kind)
+        if (kind != doorKinds[0]) left[n++] = kind;
+    const long second = lrand48();
+    doorKinds[1] = second % 2 == 0 ? left[0] : left[1];
+    doorKinds[2] = second % 2 == 0 ? left[1] : left[0];
+    currentDoor = 0;
+    for (int kind : doorKinds) {
+        LSAdytum* room = LSAdytum::create();
+        if (!room) continue;
+        addChild(room, 3);
+        room->show(kind);
+        room->runInBackground();
+        rooms.push_back(room);
+    }
+}
+
+void LSGameViewLayer::doorOpen(int index) {
+    if (rooms.empty() || index < 0 || index >= static_cast<int>(rooms.size())) return;
+    rooms[static_cast<std::size_t>(index)]->comeToShow();
+    currentDoor = index + 1;
+}
+
+void LSGameViewLayer::doorClosed() {
+    currentDoor = 0;
+    hasHandleTouchInAdytum = true;
+}
+
+// ---------------------------------------------------------------------------
+// firing, reloading and hits
+
+void LSGameViewLayer::shoot(engine::Ref*) {
+    if (!weapon) return;
+    const int number = weapon->getWeaponNo();
+    if (hasKickingPicture(number) && gunSprite) {
+        gunSprite->setScale(1.2f);
+        gunSprite->setOpacity(255);
+    }
+    if (isDoorsShown && currentDoor != 0) {
+        if (LSAdytum* room = rooms.at(static_cast<std::size_t>(currentDoor - 1))) room->playerShoot(number);
+        return;
+    }
+    if (number == kGrenadeNo) {
+        throwGrenade();
+        return;
+    }
+    const engine::Vec2 aim = gunFocus->getPosition();
+    if (!mapLayer->playerShoot(aim, number)) mapLayer->shootFoot(aim, number);
+    applyRecoil(number);
+}
+
+void LSGameViewLayer::applyRecoil(int number) {
+    float r = weapon->getRecoil();
+    const float top = winSize().height;
+    if (isSniper(number)) {
+        const float y = mapLayer->getPositionY();
+        if (y - r < -550) r = y + 550;
+        mapLayer->runAction(
+            engine::Sequence::create({engine::MoveBy::create(0.1, {0, -r}), engine::MoveBy::create(0.1, {0, r})}));
+    } else if (isPistol(number)) {
+        const float y = gunFocus->getPositionY();
+        const float d = std::min(y + r, top) - y;
+        gunFocus->runAction(
+            engine::Sequence::create({engine::MoveBy::create(0.1, {0, d}), engine::MoveBy::create(0.1, {0, -d})}));
+    } else if (r != 0) {
+        const float y = gunFocus->getPositionY();
+        const float d = std::min(y + r, top) - y;
+        recoilOffset += d;
+        gunFocus->runAction(engine::MoveBy::create(static_cast<float>(d * 0.1 / 30), {0, d}));
+    } else {
+        const float old = swayOffset;
+        swayOffset += static_cast<float>(swayDirection * 20);
+        if (swayDirection == 1 && swayOffset > 50) {
+            swayOffset = 50;
+            swayDirection = -1;
+        } else if (swayDirection == -1 && swayOffset < -50) {
+            swayOffset = -50;
+            swayDirection = 1;
+        }
+        const float e = swayOffset - old;
+        gunFocus->runAction(engine::MoveBy::create(static_cast<float>(std::fabs(e) * 0.1 / 30), {e, 0}));
+    }
+}
+
+void LSGameViewLayer::throwGrenade() {
+    const engine::Size win = winSize();
+    const engine::Vec2 m = mapLayer->getPosition();
+    engine::Sprite* grenade = engine::Sprite::createWithSpriteFrameName("LSGrenade.png");
+    if (!grenade) grenade = engine::create<engine::Sprite>();
+    grenade->setPosition(win.width / 2 - m.x, grenade->getContentSize().height / 2);
+    mapLayer->addChild(grenade, 2);
+    const engine::Vec2 c = gunFocus->getPosition();
+    const engine::Vec2 target(c.x - m.x, c.y + 150);
+    grenade->runAction(engine::Sequence::create({
+        engine::Spawn::create({
+            engine::RotateBy::create(1.0, 960),
+            engine::Sequence::create({
+                engine::MoveTo::create(0.5, target),
+                engine::Spawn::create({engine::MoveBy::create(0.5, {0, -150}), engine::ScaleTo::create(0.5, 0.2f)}),
+            }),
+        }),
+        engine::CallFuncN::create([this](engine::Node* n) { grenadeExplosion(n); }),
+    }));
+}
+
+void LSGameViewLayer::grenadeExplosion(engine::Node* grenade) {
+    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    const engine::Vec2 m = mapLayer->getPosition();
+    engine::Vec2 q = grenade->getPosition() + m;
+    if (q.y > 240) q.y = 240;
+    showExplosionEffect(q - m);
+    grenade->removeFromParentAndCleanup(true);
+    mapLayer->playerShoot(q, kGrenadeNo);
+}
+
+void LSGameViewLayer::initExplosionEffect(engine::Ref*) {
+    explosion = LSParticleBomb::create();
+    if (!explosion) return;
+    mapLayer->addChild(explosion.get(), 10);
+    if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
+        explosion->setDisplayFrame(snow);
+    explosion->life = 1.0f;
+    explosion->lifeVar = 0;
+    explosion->speed = 100;
+    explosion->speedVar = 40;
+    explosion->emissionRate = 1000;
+    const engine::Size win = winSize();
+    explosion->setPosition(win.width / 2, win.height / 2);
+    explosion->stopSystem();
+}
+
+void LSGameViewLayer::showExplosionEffect(engine::Vec2 point) {
+    playEffect("Grenade.mp3");
+    if (!explosion) return;
+    explosion->setPosition(point);
+    explosion->resetSystem();
+}
+
+void LSGameViewLayer::showShootSpark() {
+    if (!shootSpark) return;
+    shootSpark->stopAllActions();
+    shootSpark->setVisible(true);
+    engine::Blink* blink = engine::Blink::create(0.2, 1);
+    if (weapon && isPistol(weapon->getWeaponNo()))
+        shootSpark->runAction(engine::Sequence::create(
+            {blink, engine::CallFuncN::create([this](engine::Node* n) { shootSparkHide(n); })}));
+    else
+        shootSpark->runAction(engine::RepeatForever::create(blink));
+}
+
+void LSGameViewLayer::shootSparkHide(engine::Node*) {
+    if (!shootSpark) return;
+    // Stopped first: a stopped blink puts back the visibility it started with.
+    shootSpark->stopAllActions();
+    shootSpark->setVisible(false);
+}
+
+void LSGameViewLayer::stopShoot(engine::Ref*) {
+    if (!weapon) return;
+    const int number = weapon->getWeaponNo();
+    if (hasKickingPicture(number) && gunSprite) {
+        gunSprite->setScale(1.0f);
+        gunSprite->setOpacity(204);
+    }
+    if (isMachineGun(number)) {
+        shootSparkHide(nullptr);
+        gunFocus->runAction(
+            engine::MoveBy::create(static_cast<float>(recoilOffset * 0.1 / 30), {-swayOffset, -recoilOffset}));
+    }
+    swayDirection = 1;
+    swayOffset = 0;
+    recoilOffset = 0;
+    weapon->stopShoot();
+    isShooting = false;
+}
+
+void LSGameViewLayer::startReload() {
+    if (reloadTimer) {
+        reloadTimer->removeFromParentAndCleanup(true);
+        reloadTimer = nullptr;
+        unschedule("loadWeaponBullet");
+    }
+    isReloading = true;
+    reloadPercentage = 10;
+    reloadTimer = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("LSLoadWeaponTimerSprite.png"));
+    if (reloadTimer) {
+        reloadTimer->setType(engine::ProgressTimer::Type::Radial);
+        reloadTimer->setPercentage(reloadPercentage);
+        reloadTimer->setMidpoint({0.5f, 0.5f});
+        reloadTimer->setBarChangeRate({0, 0});
+        reloadTimer->setPosition(400, 240);
+        addChild(reloadTimer, 4);
+    }
+    schedule("loadWeaponBullet", [this](float dt) { loadWeaponBullet(dt); }, 0.2f);
+}
+
+void LSGameViewLayer::loadWeaponBullet(float) {
+    reloadPercentage = static_cast<float>(reloadPercentage + 16.666666666666668);
+    if (reloadTimer) reloadTimer->setPercentage(reloadPercentage);
+    if (reloadPercentage < 110) return;
+    isReloading = false;
+    if (reloadTimer) reloadTimer->removeFromParentAndCleanup(true);
+    reloadTimer = nullptr;
+    unschedule("loadWeaponBullet");
+    if (weapon) weapon->loadBullet();
+    playEffect("LoadBullet.mp3");
+}
+
+bool LSGameViewLayer::isBulletNumFull() {
+    if (!weapon) return true;
+    const int number = weapon->getWeaponNo();
+    if (number == kGrenadeNo) return true;
+    const int stock = readStock(number);
+    int magazine = 0, cap = 0;
+    if (isSniper(number)) {
+        magazine = awpBulletNum;
+        cap = LSWeaponAWP::kClipSize;
+    } else if (isMachineGun(number)) {
+        magazine = machineGunBulletNum;
+        cap = LSWeaponMachineGun::kClipSize;
+    } else {
+        magazine = pistolBulletNum;
+        cap = LSWeaponPistol::kClipSize;
+    }
+    return !(magazine < stock && magazine != cap);
+}
+
+void LSGameViewLayer::npcShoot1(engine::Vec2 impact) {
+    const engine::Vec2 p = impact + mapLayer->getPosition();
+    if (isHidden) return;
+    playEffect("enemy_fire.mp3");
+    if (life == 0) {
+        engine::log("you are dead");
+        return;
+    }
+    setLife(life - 5);
+    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
+    if (life > 0) {
+        engine::Node* hurt = addPicture("LSHurt.png", p, 0);
+        playEffect("player_injured.mp3");
+        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
+                                                  removeWhenDone()}));
+    } else {
+        engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
+        playEffect("player_killed.mp3");
+        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
+                                                  engine::CallFuncN::create([this](engine::Node* n) {
+                                                      removeNodeFromParent(n);
+                                                      playerDied();
+                                                  })}));
+    }
+}
+
+void LSGameViewLayer::npcShoot(engine::Ref*) {
+    if (isHidden) return;
+    if (life == 0) {
+        engine::log("you are dead");
+        return;
+    }
+    setLife(life - 5);
+    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
+    if (life > 0) {
+        engine::Node* hurt = addPicture("LSHurt.png", {400, 240}, 0);
+        playEffect("player_injured.mp3");
+        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
+                                                  removeWhenDone()}));
+    } else {
+        engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
+        playEffect("player_killed.mp3");
+        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
+                                                  engine::CallFuncN::create([this](engine::Node* n) {
+                                                      removeNodeFromParent(n);
+                                                      playerDied();
+                                                  })}));
+    }
+}
+
+void LSGameViewLayer::adytumNpcShoot() {
+    if (life == 0) {
+        engine::log("you are dead");
+        return;
+    }
+    life = 0;
+    engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
+    hurt->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3), removeWhenDone()}));
+    setLife(0);
+    playEffect("player_killed.mp3");
+    for (const auto& room : rooms) room->setTouchEnabled(false);
+    gameOver(nullptr);
+}
+
+void LSGameViewLayer::playerDied() { gameOver(nullptr); }
+
+void LSGameViewLayer::adytumExplosion(engine::Ref*) {
+    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    setTouchEnabled(false);
+    RevursivelyStopAllChildren(this);
+    if (LSParticleBomb* bomb = LSParticleBomb::create()) {
+        addChild(bomb, 3);
+        if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
+            bomb->setDisplayFrame(snow);
+        bomb->life = 3.0f;
+        bomb->lifeVar = 0;
+        bomb->speed = 300;
+        bomb->speedVar = 40;
+        bomb->emissionRate = 10000;
+        bomb->setPosition(400, 240);
+    }
+    gameOver(nullptr);
+}
+
+double LSGameViewLayer::distance(engine::Vec2 a, engine::Vec2 b) {
+    const float sum = (b.y - a.y) * (b.y - a.y) + (b.x - a.x) * (b.x - a.x);
+    return std::sqrt(static_cast<double>(sum));
+}
+
+engine::Vec2 LSGameViewLayer::intersection(engine::Vec2 a1, engine::Vec2 a2, engine::Vec2 b1, engine::Vec2 b2) {
+    const float t = ((a1.x - b1.x) * (b1.y - b2.y) - (a1.y - b1.y) * (b1.x - b2.x)) /
+                    ((a1.x - a2.x) * (b1.y - b2.y) - (a1.y - a2.y) * (b1.x - b2.x));
+    return {a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y)};
+}
+
+void LSGameViewLayer::intersection_line_circle(engine::Vec2 m, double r, engine::Vec2 p1, engine::Vec2 p2,
+                                               engine::Vec2& out1, engine::Vec2& out2) {
+    const engine::Vec2 p(m.x + (p1.y - p2.y), m.y + (p2.x - p1.x));
+    const engine::Vec2 foot = intersection(p, m, p1, p2);
+    const double d = distance(foot, m);
+    const double k = std::sqrt(r * r - d * d) / distance(p1, p2);
+    const double ux = p2.x - p1.x, uy = p2.y - p1.y;
+    out1 = {static_cast<float>(foot.x + k * ux), static_cast<float>(foot.y + k * uy)};
+    out2 = {static_cast<float>(foot.x - k * ux), static_cast<float>(foot.y - k * uy)};
+}
+
+float LSGameViewLayer::heronsformula(float x1, float y1, float x2, float y2, float x3, float y3) {
+    auto side = [](float ax, float ay, float bx, float by) {
+        return static_cast<float>(std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+    };
+    const float s1 = side(x1, y1, x2, y2), s2 = side(x2, y2, x3, y3), s3 = side(x3, y3, x1, y1);
+    const float h = (s1 + s2 + s3) / 2;
+    // Rounding can make a flat triangle's product slightly negative: its area is 0.
+    const float product = std::max((h - s1) * h * (h - s2) * (h - s3), 0.0f);
+    return static_cast<float>(std::sqrt(product));
+}
+
+bool LSGameViewLayer::triangleContainPoint(float x1, float y1, float x2, float y2, float x3, float y3, float px,
+                                           float py) {
+    const float e = heronsformula(x1, y1, x2, y2, x3, y3) -
+                    (heronsformula(x1, y1, x2, y2, px, py) + heronsformula(x2, y2, x3, y3, px, py) +
+                     heronsformula(x3, y3, x1, y1, px, py));
+    // Truncated toward zero without a conversion to int, which a huge or
+    // undefined difference would overflow.
+    return std::fabs(std::trunc(static_cast<double>(e))) < 0.001;
+}
+
+// ---------------------------------------------------------------------------
+// helicopter and armoured vehicle
+
+void LSGameViewLayer::helicopterAppear() {
+    playEffect("helicopter.mp3");
+    helicopterSide = static_cast<int>(lrand48() % 2);
+    const bool fromRight = helicopterSide == 0;
+    engine::Sprite* helicopter = engine::Sprite::createWithSpriteFrameName(fromRight ? "LSHelicopter6.png" : "LSHelicopter26.png");
+    if (!helicopter) helicopter = engine::create<engine::Sprite>();
+    helicopter->setPosition(fromRight ? engine::Vec2(800, 480) : engine::Vec2(0, 480));
+    helicopter->setScale(0.1f);
+    mapLayer->addChild(helicopter, 3);
+    helicopter->runAction(engine::RepeatForever::create(engine::Animate::create(
+        numberedAnimation(fromRight ? "LSHelicopter%d.png" : "LSHelicopter2%d.png", {6, 7, 8, 9, 10}, 0.4f))));
+
+    const engine::BezierConfig approach{fromRight ? engine::Vec2(800, 0) : engine::Vec2(0, 0), {400, 480}, {400, 240}};
+    const engine::BezierConfig departure{{400, 0},
+                                         fromRight ? engine::Vec2(800, 480) : engine::Vec2(0, 480),
+                                         fromRight ? engine::Vec2(0, 480) : engine::Vec2(800, 480)};
+    helicopter->runAction(engine::Sequence::create({
+        engine::Spawn::create({engine::BezierTo::create(2.0, approach), engine::ScaleTo::create(2.0, 1.0f)}),
+        engine::CallFuncN::create([this](engine::Node* n) { helicopterShoot(n); }),
+        engine::DelayTime::create(2.0),
+        engine::CallFuncN::create([this](engine::Node* n) { helicopterLeave(n); }),
+        engine::Spawn::create({engine::BezierTo::create(2.0, departure), engine::ScaleTo::create(2.0, 1.0f)}),
+        engine::CallFuncN::create([this](engine::Node* n) { helicopterDisappear(n); }),
+    }));
+}
+
+void LSGameViewLayer::helicopterShoot(engine::Node* helicopter) {
+    const bool fromRight = helicopterSide == 0;
+    engine::Animation* firing = engine::Animation::createWithFrameNames(
+        fromRight ? std::vector<std::string>{"LSHelicopter11.png", "LSHelicopter12.png"}
+                  : std::vector<std::string>{"LSHelicopter211.png", "LSHelicopter212.png"},
+        0.05f, 20);
+    helicopter->runAction(engine::Animate::create(firing));
+    playEffect("Helicopter_fire.mp3");
+    if (isHidden || life == 0) return;
+
+    const engine::Size win = winSize();
+    engine::Node* hurt = addPicture("LSGetHurt.png", {win.width / 2, win.height / 2}, 0);
+    hurt->runAction(
+        engine::Sequence::create({engine::DelayTime::create(2.0), engine::FadeOut::create(0.3), removeWhenDone()}));
+    if (engine::Sprite* flash = addFrameSprite("LSPlayerShootSpark.png", helicopter, 0)) {
+        flash->setPosition(159, 64);
+        flash->runAction(engine::Sequence::create({engine::RotateBy::create(2.0, 2880), removeWhenDone()}));
+    }
+    setLife(life - 80);
+    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    if (life == 0) {
+        playEffect("player_killed.mp3");
+        gameOver(nullptr);
+    } else {
+        playEffect("player_injured.mp3");
+    }
+}
+
+void LSGameViewLayer::helicopterLeave(engine::Node* helicopter) {
+    const bool fromRight = helicopterSide == 0;
+    helicopter->runAction(engine::Animate::create(
+        numberedAnimation(fromRight ? "LSHelicopter%d.png" : "LSHelicopter2%d.png", {1, 2, 3, 4, 5, 5}, 0.5f)));
+}
+
+void LSGameViewLayer::helicopterDisappear(engine::Node* helicopter) {
+    helicopter->removeAllChildren(true);
+    helicopter->removeFromParentAndCleanup(true);
+}
+
+void LSGameViewLayer::AFVAppear() {
+    playEffect("vehicle.mp3");
+    // Every level drives the vehicle along the first record's path.
+    const float startX = AFVMovePos[0][1], startY = AFVMovePos[0][2];
+    const float firstRun = AFVMovePos[0][3], secondRun = AFVMovePos[0][4];
+    afvSprite = engine::Sprite::createWithSpriteFrameName("afvSprite.png");
+    if (!afvSprite) afvSprite = engine::create<engine::Sprite>();
+    afvSprite->setPosition(startX, startY);
+    mapLayer->addChild(afvSprite, 2);
+    for (int i = 1; i <= 4; ++i) {
+        engine::Sprite* wheel = addFrameSprite("afvWheel.png", afvSprite, 0);
+        if (!wheel) continue;
+        wheel->setPosition(70.0f * static_cast<float>(i), wheel->getContentSize().height / 2 - 20);
+        wheel->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 180)));
+    }
+    afvSprite->runAction(engine::Sequence::create({
+        engine::MoveBy::create(firstRun / 80, {firstRun, 0}),
+        engine::MoveBy::create(secondRun / 80, {secondRun, 0}),
+        engine::CallFuncN::create([this](engine::Node* n) { AFVDisappear(n); }),
+    }));
+    const auto delay = static_cast<double>(lrand48() % 4 + 1);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFuncN::create([this](engine::Node* n) { AFVStartShoot(n); })}));
+}
+
+void LSGameViewLayer::AFVStartShoot(engine::Node*) {
+    afvShotCount = 0;
+    if (afvSprite) {
+        if (engine::Sprite* flash = addFrameSprite("LSPlayerShootSpark.png", afvSprite, 0)) {
+            flash->setPosition(235, 77);
+            flash->runAction(engine::Sequence::create({engine::RotateBy::create(4.0, 5760), removeWhenDone()}));
+        }
+    }
+    playEffect("armored_car_fire.mp3");
+    schedule("AFVShootEffect", [this](float dt) { AFVShootEffect(dt); }, 0.3f);
+    schedule("AFVShoot", [this](float dt) { AFVShoot(dt); }, 0.1f);
+}
+
+void LSGameViewLayer::AFVShoot(float) {
+    afvShotCount += 1;
+    if (afvShotCount >= 20) {
+        unschedule("AFVShootEffect");
+        unschedule("AFVShoot");
+    }
+    if (isHidden || life == 0) return;
+    setLife(life - 2);
+    if (life == 0) {
+        playEffect("player_killed.mp3");
+        gameOver(nullptr);
+    }
+}
+
+void LSGameViewLayer::AFVShootEffect(float) {
+    if (!isHidden && life > 0) playEffect("player_injured.mp3");
+}
+
+void LSGameViewLayer::AFVDisappear(engine::Node* vehicle) {
+    vehicle->removeAllChildren(true);
+    vehicle->removeFromParentAndCleanup(true);
+    if (vehicle == afvSprite) afvSprite = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// end of the level, pause and resume
+
+void LSGameViewLayer::timeOverAnimation() {
+    engine::Label* label = engine::Label::create("Time's Up", "Verdana", 100);
+    label->setColor({255, 0, 0});
+    label->setPosition(400, 240);
+    label->setScale(0.05f);
+    addChild(label, 4);
+    label->runAction(engine::Sequence::create({
+        engine::Spawn::create({engine::ScaleTo::create(2.0, 1.0f), engine::RotateBy::create(2.0, 720)}),
+        engine::DelayTime::create(2.0),
+        engine::CallFuncN::create([this](engine::Node* n) { gameOver1(n); }),
+    }));
+}
+
+void LSGameViewLayer::gameOver(engine::Ref*) {
+    engine::Node* picture = addPicture("LSGetHurt.png", {400, 240}, 4);
+    picture->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(3.0), engine::CallFuncN::create([this](engine::Node* n) { gameOver1(n); })}));
+}
+
+void LSGameViewLayer::gameOver1(engine::Node*) {
+    playEffect("game_over.mp3");
+    setTouchEnabled(false);
+    // The ended battle must not open the pause menu, whose continue would
+    // switch the battle's input back on under the result screen.
+    setKeypadEnabled(false);
+    RevursivelyStopAllChildren(this);
+    if (LSFailure* failure = LSFailure::create()) {
+        addChild(failure, 4);
+        failure->showBalance(headshotCount, level);
+    }
+}
+
+void LSGameViewLayer::missionSuccess(engine::Ref*) {
+    playEffect("level_up.mp3");
+    engine::Node* picture = addPicture("LSGameVictoryScene.png", {400, 240}, 4);
+    picture->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(3.0), engine::CallFuncN::create([this](engine::Node* n) { missionSuccess1(n); })}));
+    if (engine::Sprite* rescued = addFrameSprite("LSHostageRescued0.png", this, 4)) {
+        rescued->setPosition(400, 240);
+        rescued->runAction(engine::Animate::create(numberedAnimation("LSHostageRescued%d.png", {0, 1, 2, 3}, 0.5f)));
+    }
+}
+
+void LSGameViewLayer::missionSuccess1(engine::Node*) {
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    RevursivelyStopAllChildren(this);
+    const int highest = SaveGame::highestLevel();
+    if (highest == level)
+        DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set level=%d", highest + 1).c_str());
+    if (LSVictory* victory = LSVictory::create()) {
+        addChild(victory, 4);
+        victory->showBalance(headshotCount, level);
+    }
+}
+
+void LSGameViewLayer::gamePause() { RevursivelyPauseAllChildren(this); }
+
+void LSGameViewLayer::onBackKey() {
+    engine::log("Android- KeyBackClicked!");
+    openPauseMenu();
+}
+
+void LSGameViewLayer::gameContinue() {
+    RevursivelyResumeAllChildren(this);
+    const int oldNumbers[] = {0, pistolNo, machineGunNo, awpNo};
+    readChosenWeapons();
+    // A gun newly chosen in the shop comes loaded, as at the start of a level.
+    for (int slot : {kPistolSlot, kMachineGunSlot, kAwpSlot}) {
+        const int number = chosenNumber(slot);
+        if (number != oldNumbers[slot]) magazineOf(slot) = number ? std::min(readStock(number), magazineCap(slot)) : 0;
+    }
+    bulletNumUpdate(nullptr);
+    if (isDoorsShown)
+        for (std::size_t i = 0; i < rooms.size(); ++i)
+            if (static_cast<int>(i) + 1 != currentDoor) rooms[i]->runInBackground();
+}
+
+void LSGameViewLayer::RevursivelyPauseAllChildren(engine::Node* node) {
+    if (!node) return;
+    node->pauseSchedulerAndActions();
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) RevursivelyPauseAllChildren(child);
+}
+
+void LSGameViewLayer::RevursivelyResumeAllChildren(engine::Node* node) {
+    if (!node) return;
+    node->resumeSchedulerAndActions();
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) RevursivelyResumeAllChildren(child);
+}
+
+void LSGameViewLayer::RevursivelyStopAllChildren(engine::Node* node) {
+    if (!node) return;
+    node->unscheduleAllCallbacks();
+    node->stopAllActions();
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) RevursivelyStopAllChildren(child);
+}
+
+void LSGameViewLayer::onEnter() {
+    LayerColor::onEnter();
+    LSAdHandler::callAndroidFunction(6);
+}
+
+void LSGameViewLayer::update(float) {
+    const int number = weapon ? weapon->getWeaponNo() : 0;
+    if (shootSpark && gunSprite && number != kGrenadeNo) shootSpark->setPosition(gunSprite->getPosition());
+    if (gunFocus && gunSprite) {
+        if (number == kGrenadeNo)
+            gunSprite->setPositionX(gunFocus->getPositionX());
+        else
+            gunSprite->setPosition(gunFocus->getPosition());
+    }
+    auto blinkHint = [](engine::Sprite* hint, bool enemyBeyond, bool& blinking) {
+        if (!hint) return;
+        if (enemyBeyond && !blinking) {
+            hint->runAction(engine::RepeatForever::create(engine::Blink::create(2.0, 1)));
+            blinking = true;
+        } else if (!enemyBeyond && blinking) {
+            hint->stopAllActions();
+            hint->setVisible(false);
+            blinking = false;
+        }
+    };
+    blinkHint(leftHint, mapLayer->hasNpcAtLeftSide(), isLeftHintBlinking);
+    blinkHint(rightHint, mapLayer->hasNpcAtRightSide(), isRightHintBlinking);
+}

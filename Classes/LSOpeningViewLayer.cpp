@@ -1,0 +1,138 @@
+#include "LSOpeningViewLayer.h"
+
+#include "LSGameSettingView.h"
+#include "LSGameViewLayer.h"
+#include "LSLobbyView.h"
+#include "LSLobbyViewLayer.h"
+#include "LSShop.h"
+#include "ScreenKit.h"
+
+namespace {
+
+// The z-order of a screen laid over the opening overlay.
+constexpr int kOverlayZ = 3;
+
+}  // namespace
+
+int LSOpeningViewLayer::mytag = 0;
+
+LSOpeningViewLayer* LSOpeningViewLayer::create() { return engine::create<LSOpeningViewLayer>(); }
+
+LSOpeningViewLayer::LSOpeningViewLayer() { setName("LSOpeningViewLayer"); }
+
+LSOpeningViewLayer::~LSOpeningViewLayer() = default;
+
+bool LSOpeningViewLayer::init() {
+    if (!Layer::init()) return false;
+    const engine::Size win = engine::Director::instance().getWinSize();
+    screen::addSprite(this, screen::imageSprite("OpeningViewLayerBk.png"), {win.width / 2, win.height / 2});
+    screen::addSprite(this, screen::frameSprite("Title.png"), {550, 380});
+    newGameButton = screen::addSprite(this, screen::frameSprite("NewGame.png"), {550, 250});
+    continueButton = screen::addSprite(this, screen::frameSprite("Continue.png"), {600, 150});
+    shareButton = screen::addSprite(this, screen::frameSprite("Share.png"), {390, 50});
+    shopButton = screen::addSprite(this, screen::frameSprite("Shop.png"), {530, 50});
+    optionsButton = screen::addSprite(this, screen::frameSprite("Options.png"), {670, 50});
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void LSOpeningViewLayer::onEnter() {
+    Layer::onEnter();
+    screen::reportStatus(2);
+}
+
+void LSOpeningViewLayer::onExit() { Layer::onExit(); }
+
+void LSOpeningViewLayer::onTouchesBegan(const engine::TouchList& touches) {
+    const engine::Touch* touch = screen::firstTouch(touches);
+    if (!touch) return;
+    const bool weaponChosen = screen::anyGunChosen();
+    const engine::Vec2 p = touch->getLocation();
+    if (screen::hits(continueButton, p))
+        pressContinue(weaponChosen);
+    else if (screen::hits(newGameButton, p))
+        pressNewGame(weaponChosen);
+    else if (screen::hits(shareButton, p))
+        screen::reportStatus(10);
+    else if (screen::hits(optionsButton, p))
+        pressOptions();
+    else if (screen::hits(shopButton, p))
+        pressShop();
+}
+
+void LSOpeningViewLayer::pressContinue(bool weaponChosen) {
+    if (mytag == 1) {
+        resumeBattle();
+    } else if (mytag == 0) {
+        if (weaponChosen) {
+            LSGameViewLayer::setLevel(screen::savedCurrentLevel());
+            engine::Director::instance().replaceScene(LSGameViewLayer::scene());
+        } else {
+            openShopScene();
+        }
+    }
+}
+
+void LSOpeningViewLayer::pressNewGame(bool weaponChosen) {
+    if (mytag == 1) {
+        screen::setInputEnabled(this, false);
+        LSLobbyViewLayer::setMytag(1);
+        addOverlay(LSLobbyViewLayer::create());
+    } else if (mytag == 0) {
+        if (weaponChosen) {
+            LSLobbyViewLayer::setMytag(0);
+            engine::Director::instance().replaceScene(LSLobbyView::scene());
+        } else {
+            openShopScene();
+        }
+    }
+}
+
+void LSOpeningViewLayer::pressOptions() {
+    if (mytag != 0 && mytag != 1) return;
+    screen::setInputEnabled(this, false);
+    LSGameSettingView::setMytag(mytag);
+    LSGameSettingView* settings = LSGameSettingView::create();
+    if (mytag == 1)
+        addOverlay(settings);
+    else if (settings)
+        addChild(settings, 0);
+}
+
+void LSOpeningViewLayer::pressShop() {
+    if (mytag == 1) {
+        screen::setInputEnabled(this, false);
+        LSShop::setMytag(1);
+        addOverlay(LSShop::create());
+    } else if (mytag == 0) {
+        openShopScene();
+    }
+}
+
+void LSOpeningViewLayer::openShopScene() {
+    LSShop::setMytag(0);
+    engine::Director::instance().replaceScene(LSShop::scene());
+}
+
+void LSOpeningViewLayer::addOverlay(engine::Node* overlay) {
+    if (!overlay) return;
+    overlay->setPosition(0, 0);
+    addChild(overlay, kOverlayZ);
+}
+
+void LSOpeningViewLayer::resumeBattle() {
+    // Taken before leaving the tree: removal may release this layer's last owner.
+    engine::RefPtr<LSOpeningViewLayer> keepAlive(this);
+    removeFromParentAndCleanup(true);
+    if (LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer()) {
+        battle->gameContinue();
+        screen::setInputEnabled(battle, true);
+    }
+    screen::reportStatus(6);
+}
+
+void LSOpeningViewLayer::onBackKey() {
+    screen::logBackKey();
+    screen::reportStatus(1);
+}

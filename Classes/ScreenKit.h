@@ -1,0 +1,83 @@
+#pragma once
+// Small pieces the front-end screens and the shop share: pictures that never
+// come back null, button hit tests, the overlay input switch, sound effects
+// behind the player's switch, and the saved cells the screens read.
+#include <string>
+
+#include "DBHandler.h"
+#include "LSAdHandler.h"
+#include "SaveGame.h"
+#include "engine/Engine.h"
+
+namespace screen {
+
+// A sprite from an atlas frame. A missing frame (already logged once by the
+// engine) gives an empty sprite, so a screen keeps working without the picture.
+inline engine::Sprite* frameSprite(const std::string& frameName) {
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName)) return sprite;
+    return engine::create<engine::Sprite>();
+}
+
+// A sprite from an image file, with the same fallback.
+inline engine::Sprite* imageSprite(const std::string& file) {
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    return engine::create<engine::Sprite>();
+}
+
+inline engine::Sprite* addSprite(engine::Node* parent, engine::Sprite* sprite, engine::Vec2 position, int z = 0) {
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// The content size of an atlas frame, read from a new sprite as the screens do.
+inline engine::Size frameSize(const std::string& frameName) { return frameSprite(frameName)->getContentSize(); }
+
+// Buttons are hit-tested by their bounding boxes in their parent's space.
+inline bool hits(const engine::Node* button, engine::Vec2 point) {
+    return button && button->boundingBox().containsPoint(point);
+}
+
+// Only the first touch of a set is used by every screen.
+inline engine::Touch* firstTouch(const engine::TouchList& touches) {
+    return touches.empty() ? nullptr : touches.front();
+}
+
+// An opener's touch handling and back key go off while a screen lies over it.
+inline void setInputEnabled(engine::Node* node, bool enabled) {
+    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+        layer->setTouchEnabled(enabled);
+        layer->setKeypadEnabled(enabled);
+    }
+}
+
+inline bool effectsOn() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }
+
+inline void playEffect(const std::string& file) {
+    if (effectsOn()) engine::AudioEngine::instance().playEffect(file, false);
+}
+
+inline void reportStatus(int code) { LSAdHandler::callAndroidFunction(code); }
+
+inline void logBackKey() { engine::log("Android- KeyBackClicked!"); }
+
+// A scene holding one layer; an empty scene when the layer could not be built.
+inline engine::Scene* sceneWith(engine::Node* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    if (layer) scene->addChild(layer);
+    return scene;
+}
+
+// ---- saved cells the screens read (validated: players edit their saves) ----
+inline int savedMoney() { return SaveGame::money(); }
+inline int savedHighestLevel() { return SaveGame::highestLevel(); }
+inline int savedCurrentLevel() { return SaveGame::currentLevel(); }
+// The chosen gun of a shop tab: 1 sniper rifles, 2 machine guns, 3 pistols (0 = none chosen).
+inline int savedChosenGun(int tab) { return tab >= 1 && tab <= 3 ? SaveGame::chosenGun(tab % 3) : 0; }
+inline bool savedHasBuy(int weaponNo) { return SaveGame::hasBought(weaponNo); }
+inline int savedStock(int weaponNo) { return SaveGame::stock(weaponNo); }
+inline bool anyGunChosen() { return savedChosenGun(1) != 0 || savedChosenGun(2) != 0 || savedChosenGun(3) != 0; }
+
+inline void execute(const std::string& statement) { DBHandler::sharedDBHandler()->execute(statement.c_str()); }
+
+}  // namespace screen

@@ -1,0 +1,526 @@
+#include "Actions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "Node.h"
+#include "Services.h"
+#include "Sprite.h"
+#include "Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Rounding slack: sixty frames of 1/60 s complete a one-second action.
+constexpr double kTimeEpsilon = 1e-6;
+// Restarts of a very short inner action within one frame are capped.
+constexpr int kMaxRestartsPerStep = 1000;
+
+Vec2 cubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
+    const float u = 1.0f - t;
+    return p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
+}
+
+}  // namespace
+
+// ---- base classes ----
+
+Action::~Action() = default;
+
+void Action::startWithTarget(Node* target) { target_ = target; }
+
+void Action::stop() { target_ = nullptr; }
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    done_ = false;
+}
+
+double ActionInterval::step(double dt) {
+    if (done_) return dt;
+    if (duration_ <= 0) {
+        done_ = true;
+        update(1.0f);
+        return dt;
+    }
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - kTimeEpsilon) {
+        done_ = true;
+        update(1.0f);
+        return std::max(0.0, elapsed_ - duration_);
+    }
+    update(static_cast<float>(elapsed_ / duration_));
+    return 0;
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+double ActionInstant::step(double dt) {
+    if (!done_) {
+        done_ = true;
+        act();
+    }
+    return dt;
+}
+
+// ---- movement ----
+
+MoveTo* MoveTo::create(double duration, Vec2 to) { return make<MoveTo>(duration, to); }
+
+void MoveTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    from_ = start_ = previous_ = t->getPosition();
+    delta_ = to_ - from_;
+}
+
+void MoveTo::update(float t) {
+    // Whatever else moved the node since the last step is kept.
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
+}
+
+MoveBy* MoveBy::create(double duration, Vec2 delta) { return make<MoveBy>(duration, delta); }
+
+void MoveBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = previous_ = t->getPosition();
+}
+
+void MoveBy::update(float t) {
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
+}
+
+BezierTo* BezierTo::create(double duration, const BezierConfig& config) { return make<BezierTo>(duration, config); }
+
+void BezierTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = t->getPosition();
+}
+
+void BezierTo::update(float t) {
+    target_->setPosition(cubicBezier(start_, config_.controlPoint1, config_.controlPoint2, config_.endPosition, t));
+}
+
+// ---- scale, rotation, opacity, visibility ----
+
+ScaleTo* ScaleTo::create(double duration, float scale) { return make<ScaleTo>(duration, scale, scale); }
+
+ScaleTo* ScaleTo::create(double duration, float sx, float sy) { return make<ScaleTo>(duration, sx, sy); }
+
+void ScaleTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    startX_ = t->getScaleX();
+    startY_ = t->getScaleY();
+}
+
+void ScaleTo::update(float t) {
+    target_->setScaleX(startX_ + (endX_ - startX_) * t);
+    target_->setScaleY(startY_ + (endY_ - startY_) * t);
+}
+
+RotateBy* RotateBy::create(double duration, float deltaDegrees) { return make<RotateBy>(duration, deltaDegrees); }
+
+void RotateBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = t->getRotation();
+}
+
+void RotateBy::update(float t) { target_->setRotation(start_ + delta_ * t); }
+
+FadeOut* FadeOut::create(double duration) { return make<FadeOut>(duration); }
+
+void FadeOut::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = t->getOpacity();
+}
+
+void FadeOut::update(float t) { target_->setOpacity(static_cast<std::uint8_t>(static_cast<float>(start_) * (1.0f - t))); }
+
+Blink* Blink::create(double duration, unsigned blinks) { return make<Blink>(duration, blinks); }
+
+void Blink::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    originalVisible_ = t->isVisible();
+}
+
+void Blink::update(float t) {
+    if (t >= 1.0f || blinks_ == 0) {
+        target_->setVisible(originalVisible_);
+        return;
+    }
+    const float slice = 1.0f / static_cast<float>(blinks_);
+    target_->setVisible(std::fmod(t, slice) > slice / 2.0f);
+}
+
+void Blink::stop() {
+    if (target_ != nullptr) target_->setVisible(originalVisible_);
+    ActionInterval::stop();
+}
+
+DelayTime* DelayTime::create(double duration) { return make<DelayTime>(duration); }
+
+Show* Show::create() { return make<Show>(); }
+
+void Show::act() { target_->setVisible(true); }
+
+Hide* Hide::create() { return make<Hide>(); }
+
+void Hide::act() { target_->setVisible(false); }
+
+CallFunc* CallFunc::create(std::function<void()> fn) { return make<CallFunc>(std::move(fn)); }
+
+void CallFunc::act() {
+    if (fn_) fn_();
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) { return make<CallFuncN>(std::move(fn)); }
+
+void CallFuncN::act() {
+    if (fn_) fn_(target_);
+}
+
+// ---- composition ----
+
+Sequence* Sequence::create(std::initializer_list<Action*> actions) {
+    return create(std::vector<Action*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<Action*>& actions) { return make<Sequence>(actions); }
+
+Sequence::Sequence(const std::vector<Action*>& actions) {
+    for (Action* a : actions)
+        if (a != nullptr) actions_.emplace_back(a);
+}
+
+void Sequence::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    current_ = 0;
+    started_ = true;
+    if (!actions_.empty()) actions_[0]->startWithTarget(t);
+}
+
+double Sequence::step(double dt) {
+    // Each finished step hands its left-over time to the next one, so
+    // everything that ends within this frame runs within this frame.
+    const RefPtr<Node> keep(target_);
+    while (current_ < actions_.size()) {
+        const RefPtr<Action> action = actions_[current_];
+        dt = action->step(dt);
+        // Stopped (or restarted) from inside a callback: nothing more this frame.
+        if (target_ != keep.get() || !action->isDone() || current_ >= actions_.size()) return 0;
+        action->stop();
+        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(keep.get());
+    }
+    return dt;
+}
+
+bool Sequence::isDone() const { return started_ && current_ >= actions_.size(); }
+
+void Sequence::stop() {
+    if (started_ && current_ < actions_.size()) actions_[current_]->stop();
+    Action::stop();
+}
+
+double Sequence::getDuration() const {
+    double total = 0;
+    for (const auto& a : actions_) total += a->getDuration();
+    return total;
+}
+
+Spawn* Spawn::create(std::initializer_list<Action*> actions) { return make<Spawn>(std::vector<Action*>(actions)); }
+
+Spawn::Spawn(const std::vector<Action*>& actions) {
+    for (Action* a : actions)
+        if (a != nullptr) actions_.emplace_back(a);
+}
+
+void Spawn::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    for (auto& a : actions_) a->startWithTarget(t);
+}
+
+double Spawn::step(double dt) {
+    double leftover = dt;
+    const RefPtr<Node> keep(target_);
+    const std::vector<RefPtr<Action>> children = actions_;
+    for (const RefPtr<Action>& action : children) {
+        if (target_ != keep.get()) return 0;
+        if (action->isDone()) continue;
+        const double rest = action->step(dt);
+        if (action->isDone()) {
+            leftover = std::min(leftover, rest);
+            action->stop();
+        } else {
+            leftover = 0;
+        }
+    }
+    return isDone() ? leftover : 0;
+}
+
+bool Spawn::isDone() const {
+    return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->isDone(); });
+}
+
+void Spawn::stop() {
+    for (auto& a : actions_)
+        if (!a->isDone()) a->stop();
+    Action::stop();
+}
+
+double Spawn::getDuration() const {
+    double longest = 0;
+    for (const auto& a : actions_) longest = std::max(longest, a->getDuration());
+    return longest;
+}
+
+Repeat* Repeat::create(Action* action, unsigned times) {
+    return action == nullptr ? nullptr : make<Repeat>(action, times);
+}
+
+void Repeat::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    count_ = 0;
+    if (times_ > 0) inner_->startWithTarget(t);
+}
+
+double Repeat::step(double dt) {
+    if (isDone()) return dt;
+    const RefPtr<Node> keep(target_);
+    double rest = inner_->step(dt);
+    for (int restarts = 0; inner_->isDone() && target_ == keep.get();) {
+        inner_->stop();
+        if (++count_ >= times_) return rest;
+        inner_->startWithTarget(keep.get());
+        // An inner action that takes no time runs once per frame.
+        if (inner_->getDuration() <= 0 || ++restarts > kMaxRestartsPerStep) return 0;
+        rest = inner_->step(rest);
+    }
+    return 0;
+}
+
+void Repeat::stop() {
+    if (!isDone()) inner_->stop();
+    Action::stop();
+}
+
+RepeatForever* RepeatForever::create(Action* action) {
+    return action == nullptr ? nullptr : make<RepeatForever>(action);
+}
+
+void RepeatForever::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    inner_->startWithTarget(t);
+}
+
+double RepeatForever::step(double dt) {
+    const RefPtr<Node> keep(target_);
+    double rest = inner_->step(dt);
+    for (int restarts = 0; inner_->isDone() && target_ == keep.get();) {
+        inner_->stop();
+        inner_->startWithTarget(keep.get());
+        // An inner action that takes no time runs once per frame.
+        if (inner_->getDuration() <= 0 || ++restarts > kMaxRestartsPerStep) break;
+        rest = inner_->step(rest);
+    }
+    return 0;
+}
+
+void RepeatForever::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+// ---- frame animation ----
+
+Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
+    return make<Animation>(frames, delayPerUnit, loops);
+}
+
+Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit,
+                                           unsigned loops) {
+    std::vector<SpriteFrame*> frames;
+    for (const std::string& name : names)
+        if (SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName(name)) frames.push_back(frame);
+    return create(frames, delayPerUnit, loops);
+}
+
+Animation::Animation(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops)
+    : delay_(delay), loops_(loops) {
+    for (SpriteFrame* f : frames)
+        if (f != nullptr) frames_.emplace_back(f);
+}
+
+Animate* Animate::create(Animation* animation) { return animation == nullptr ? nullptr : make<Animate>(animation); }
+
+Animate::Animate(Animation* a) : ActionInterval(a->getDuration()), animation_(a) {}
+
+void Animate::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    lastFrame_ = -1;
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    const auto& frames = animation_->getFrames();
+    if (sprite == nullptr || frames.empty()) return;
+    const long count = static_cast<long>(frames.size());
+    const long total = count * static_cast<long>(std::max(1u, animation_->getLoops()));
+    const long index = std::min(total - 1, static_cast<long>(std::floor(static_cast<double>(t) * total))) % count;
+    if (index == lastFrame_) return;
+    lastFrame_ = static_cast<int>(index);
+    sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());
+}
+
+// ---- the manager ----
+
+namespace {
+
+struct ActionTargetState;
+
+struct ActionEntry {
+    RefPtr<Action> action;
+    Node* target;
+    ActionTargetState* state;  // valid only while !removed
+    bool removed = false;
+};
+
+struct ActionTargetState {
+    bool running = false;
+    bool paused = false;
+    std::vector<ActionEntry*> entries;  // live ones, in start order
+    bool runnable() const { return running && !paused; }
+};
+
+}  // namespace
+
+struct ActionManager::Impl {
+    std::unordered_map<const Node*, std::unique_ptr<ActionTargetState>> targets;
+    std::vector<std::unique_ptr<ActionEntry>> entries;  // in start order
+    bool garbage = false;
+    int ticking = 0;
+
+    ActionTargetState& stateOf(const Node* target) {
+        auto& slot = targets[target];
+        if (!slot) slot = std::make_unique<ActionTargetState>();
+        return *slot;
+    }
+
+    ActionTargetState* find(const Node* target) const {
+        const auto it = targets.find(target);
+        return it == targets.end() ? nullptr : it->second.get();
+    }
+
+    // Takes an entry out of its target's list; `stopIt` lets the action undo
+    // what it must (a blink restores visibility).
+    void remove(ActionEntry* entry, bool stopIt) {
+        if (entry->removed) return;
+        entry->removed = true;
+        garbage = true;
+        std::erase(entry->state->entries, entry);
+        if (stopIt && !entry->action->isDone()) entry->action->stop();
+    }
+
+    void collectGarbage() {
+        if (!garbage || ticking > 0) return;
+        garbage = false;
+        std::erase_if(entries, [](const auto& e) { return e->removed; });
+    }
+};
+
+ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
+
+ActionManager::~ActionManager() = default;
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (action == nullptr || target == nullptr) return;
+    ActionTargetState& state = impl_->stateOf(target);
+    if (paused) state.paused = true;
+    impl_->entries.push_back(std::make_unique<ActionEntry>(ActionEntry{RefPtr<Action>(action), target, &state}));
+    state.entries.push_back(impl_->entries.back().get());
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    ActionTargetState* state = impl_->find(target);
+    if (state == nullptr) return;
+    // Stopping may run code that starts new actions; take the current ones only.
+    const std::vector<ActionEntry*> current = state->entries;
+    for (ActionEntry* entry : current) impl_->remove(entry, true);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (action == nullptr) return;
+    for (const auto& entry : impl_->entries) {
+        if (!entry->removed && entry->action.get() == action) {
+            impl_->remove(entry.get(), true);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    ActionTargetState* state = impl_->find(target);
+    if (state == nullptr) return;
+    for (ActionEntry* entry : state->entries) {
+        if (entry->action->getTag() == tag) {
+            impl_->remove(entry, true);
+            return;
+        }
+    }
+}
+
+std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    const ActionTargetState* state = impl_->find(target);
+    return state == nullptr ? 0 : state->entries.size();
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (target != nullptr) impl_->stateOf(target).paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (ActionTargetState* state = impl_->find(target)) state->paused = false;
+}
+
+void ActionManager::setTargetRunning(Node* target, bool running) {
+    if (target != nullptr) impl_->stateOf(target).running = running;
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    const auto it = impl_->targets.find(target);
+    if (it == impl_->targets.end()) return;
+    const std::vector<ActionEntry*> current = it->second->entries;
+    for (ActionEntry* entry : current) impl_->remove(entry, false);
+    impl_->targets.erase(it);
+}
+
+void ActionManager::tick(double dt) {
+    impl_->collectGarbage();
+    ++impl_->ticking;
+    const std::size_t count = impl_->entries.size();  // actions started now step next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        ActionEntry* entry = impl_->entries[i].get();
+        if (entry->removed || !entry->state->runnable()) continue;
+        // A callback may remove the target, its parent or the action itself.
+        const RefPtr<Node> keepTarget(entry->target);
+        const RefPtr<Action> keepAction(entry->action);
+        keepAction->step(dt);
+        if (!entry->removed && keepAction->isDone()) {
+            impl_->remove(entry, false);
+            keepAction->stop();
+        }
+    }
+    --impl_->ticking;
+    impl_->collectGarbage();
+}
+
+}  // namespace engine

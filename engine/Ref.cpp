@@ -1,0 +1,43 @@
+#include "Ref.h"
+
+#include <cassert>
+#include <utility>
+
+namespace engine {
+
+namespace {
+std::vector<Ref*>& pendingReleases() {
+    static std::vector<Ref*> pool;
+    return pool;
+}
+}  // namespace
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++refs_; }
+
+void Ref::release() {
+    assert(refs_ > 0);
+    if (--refs_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::add(this);
+    return this;
+}
+
+void AutoreleasePool::add(Ref* object) { pendingReleases().push_back(object); }
+
+void AutoreleasePool::drain() {
+    // Destructors may autorelease more objects; keep going until nothing is left.
+    auto& pool = pendingReleases();
+    while (!pool.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(pool);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+std::size_t AutoreleasePool::size() { return pendingReleases().size(); }
+
+}  // namespace engine

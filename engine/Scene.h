@@ -1,0 +1,3 @@
+#pragma once
+// Scenes and the shrink-and-grow transition live with the layers.
+#include "Layer.h"

@@ -1,0 +1,174 @@
+#include "SdlAudio.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "QuietStderr.h"
+#include "SdlPlatform.h"
+
+namespace engine::sdl {
+
+namespace {
+
+bool openDevice(int& decoders) {
+    const QuietStderr quiet;  // ALSA reports a missing card on stderr by itself
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    decoders = Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
+    if (decoders) Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+// By name first: an MP3 without a tag has little for SDL_mixer to sniff.
+Mix_MusicType musicTypeOf(const std::string& file) {
+    const auto dot = file.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : file.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "mp3") return MUS_MP3;
+    if (ext == "ogg") return MUS_OGG;
+    if (ext == "wav") return MUS_WAV;
+    return MUS_NONE;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> openAudio() { return MixerAudio::open(); }
+
+std::unique_ptr<MixerAudio> MixerAudio::open() {
+    int decoders = 0;
+    if (!openDevice(decoders)) {
+        log("no audio device: %s; playing silently", SDL_GetError());
+        return nullptr;
+    }
+    if (!(decoders & MIX_INIT_MP3)) log("no MP3 decoder in SDL_mixer: music and effects stay silent");
+    auto audio = std::make_unique<MixerAudio>();
+    audio->open_ = true;
+    Mix_AllocateChannels(kChannels);
+    return audio;
+}
+
+MixerAudio::~MixerAudio() { shutdown(); }
+
+void MixerAudio::shutdown() {
+    if (!open_) return;
+    open_ = false;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    music_.clear();
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::reportOnce(const std::string& path, const char* what) {
+    if (reported_.insert(path).second) log("cannot play %s: %s", path.c_str(), what);
+}
+
+std::string MixerAudio::locate(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+    return FileUtils::instance().fullPathForFilename(path);
+}
+
+MixerAudio::OpenMusic::~OpenMusic() {
+    if (music) Mix_FreeMusic(music);
+    if (stream) SDL_RWclose(stream);
+}
+
+Mix_Music* MixerAudio::music(const std::string& path) {
+    const auto known = music_.find(path);
+    if (known != music_.end()) return known->second.music;
+    const std::string file = locate(path);
+    SDL_RWops* stream = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Music* loaded = nullptr;
+    if (stream) {
+        const QuietStderr quiet;  // decoders describe broken files at length
+        loaded = Mix_LoadMUSType_RW(stream, musicTypeOf(file), 0);
+    }
+    if (!loaded) {
+        reportOnce(path, file.empty() ? "no such file" : Mix_GetError());
+        if (stream) SDL_RWclose(stream);
+        stream = nullptr;
+    }
+    music_.emplace(path, OpenMusic(loaded, stream));
+    return loaded;
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& path) {
+    const auto known = chunks_.find(path);
+    if (known != chunks_.end()) return known->second.get();
+    const std::string file = locate(path);
+    SDL_RWops* stream = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* loaded = nullptr;
+    if (stream) {
+        const QuietStderr quiet;
+        loaded = Mix_LoadWAV_RW(stream, 0);  // decodes the whole file now
+        SDL_RWclose(stream);
+    }
+    if (!loaded) reportOnce(path, file.empty() ? "no such file" : Mix_GetError());
+    chunks_[path].reset(loaded);
+    return loaded;
+}
+
+void MixerAudio::preloadMusic(const std::string& path) {
+    if (open_) music(path);
+}
+
+void MixerAudio::playMusic(const std::string& path, bool loop) {
+    if (!open_) return;
+    if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 0);
+}
+
+void MixerAudio::stopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void MixerAudio::pauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void MixerAudio::resumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+bool MixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+void MixerAudio::playEffect(unsigned id, const std::string& path, bool loop) {
+    if (!open_) return;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return;
+    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel >= 0 && channel < kChannels) channelOwner_[static_cast<std::size_t>(channel)] = id;
+    // No free channel: the effect is dropped, as on a busy phone mixer.
+}
+
+void MixerAudio::stopEffect(unsigned id) {
+    if (!open_ || id == 0) return;
+    // A channel that finished may already carry another effect; only the
+    // one still owned by this id is stopped.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        auto& owner = channelOwner_[static_cast<std::size_t>(channel)];
+        if (owner != id) continue;
+        if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+        owner = 0;
+    }
+}
+
+void MixerAudio::stopAllEffects() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
+}
+
+bool MixerAudio::isEffectPlaying(unsigned id) const {
+    if (!open_ || id == 0) return false;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (channelOwner_[static_cast<std::size_t>(channel)] == id && Mix_Playing(channel)) return true;
+    return false;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,182 @@
+// The desktop program: the game in an SDL window, or headless for scripts,
+// tests and benchmarks.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "Options.h"
+#include "ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/backends/headless/Headless.h"
+#include "engine/backends/sdl/SdlPlatform.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string programDir(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+bool prepareDataDir(std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (ec) std::cerr << "dunmarrow: cannot create data folder " << dir << ": " << ec.message() << "\n";
+    return !ec;
+}
+
+class HeadlessHost : public ScriptHost {
+public:
+    explicit HeadlessHost(AppDelegate& app) : app_(app) {}
+    void advanceFrames(long frames) override { engine::headless::stepFrames(frames); }
+    void enterBackground() override { app_.applicationDidEnterBackground(); }
+    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        if (engine::sdl::renderScreenshot(path)) return true;
+        error = "cannot write screenshot " + path;
+        return false;
+    }
+
+private:
+    AppDelegate& app_;
+};
+
+class WindowHost : public ScriptHost {
+public:
+    WindowHost(AppDelegate& app, engine::sdl::Window& window) : app_(app), window_(window) {}
+
+    // One real frame, paced to the animation interval. False once the window is closed.
+    bool frame() {
+        if (!window_.pumpEvents()) return false;
+        engine::Director::instance().mainLoop(kFrame);
+        window_.present();
+        next_ += std::chrono::microseconds(static_cast<long>(kFrame * 1e6));
+        const auto now = std::chrono::steady_clock::now();
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else
+            next_ = now;
+        return true;
+    }
+    void advanceFrames(long frames) override {
+        for (long i = 0; i < frames && open_; ++i) open_ = frame();
+    }
+    void enterBackground() override { app_.applicationDidEnterBackground(); }
+    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        if (window_.saveScreenshot(path)) return true;
+        error = "cannot write screenshot " + path;
+        return false;
+    }
+    bool isOpen() const { return open_; }
+
+private:
+    AppDelegate& app_;
+    engine::sdl::Window& window_;
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+    bool open_ = true;
+};
+
+int runScript(ScriptHost& host, const std::string& script) {
+    ScriptRunner runner(host);
+    std::string error;
+    int rc = 0;
+    if (script == "-") {
+        rc = runner.run(std::cin, error);
+    } else {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "dunmarrow: cannot read script " << script << "\n";
+            return 2;
+        }
+        rc = runner.run(in, error);
+    }
+    if (rc != 0) std::cerr << "dunmarrow: " << error << "\n";
+    return rc;
+}
+
+void configureEngine(const Options& options, const std::string& dataDir, const std::string& assetDir) {
+    engine::FileUtils::instance().setWritablePath(dataDir);
+    engine::FileUtils::instance().setResourceRoot(assetDir);
+    if (options.trace)
+        engine::Trace::setSink([](const std::string& line) { std::cout << line << std::endl; });
+    engine::Clock::setSimulated(options.headless);
+    engine::sdl::installTextMeasurer();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = parseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "dunmarrow: " << error << "\n" << usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (options->headless && options->script.empty()) {
+        std::cerr << "dunmarrow: --headless runs a script; give one with --script FILE (or - for standard input)\n";
+        return 2;
+    }
+    std::string dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
+    prepareDataDir(dataDir);
+    const std::string assetDir = options->assetDir.empty() ? programDir(argv[0]) + "/assets" : options->assetDir;
+    if (!std::filesystem::is_directory(assetDir))
+        std::cerr << "dunmarrow: no assets at " << assetDir << " (build them with ./run, or pass --assets DIR)\n";
+    configureEngine(*options, dataDir, assetDir);
+
+    LaunchOptions launch;
+    launch.seed = options->seed;
+    launch.level = options->level;
+
+    if (options->headless) {
+        engine::AudioEngine::instance().setBackend(engine::headless::silentAudio());
+        int rc = 0;
+        {
+            AppDelegate app(launch);
+            app.applicationDidFinishLaunching();
+            HeadlessHost host(app);
+            rc = runScript(host, options->script);
+        }
+        engine::Director::reset();
+        return rc;
+    }
+
+    engine::sdl::Window window;
+    window.setScreenshotDir(dataDir);
+    AppDelegate* appPtr = nullptr;
+    engine::sdl::WindowCallbacks callbacks{[&] { if (appPtr) appPtr->applicationDidEnterBackground(); },
+                                           [&] { if (appPtr) appPtr->applicationWillEnterForeground(); }};
+    if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
+        std::cerr << "dunmarrow: no display available (" << error << "); use --headless with --script to run without a window\n";
+        return 1;
+    }
+    if (auto audio = engine::sdl::openAudio()) engine::AudioEngine::instance().setBackend(std::move(audio));
+    int rc = 0;
+    {
+        AppDelegate app(launch);
+        appPtr = &app;
+        app.applicationDidFinishLaunching();
+        WindowHost host(app, window);
+        if (!options->script.empty())
+            rc = runScript(host, options->script);
+        else
+            while (host.frame()) {
+            }
+        appPtr = nullptr;
+    }
+    engine::Director::reset();
+    return rc;
+}

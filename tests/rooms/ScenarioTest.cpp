@@ -1,0 +1,172 @@
+// Level 1 from its start to a result screen, played through touches with the
+// seed 7: won by clearing the hostage room, lost by time and lost by hitting
+// the hostage. Then the same games, kept as scripts, through the desktop
+// runner.
+//
+// The scripts under tests/rooms/scripts are these games as recorded; after a
+// change to the battle's course, write them again with
+//   DUNMARROW_RECORD_SCRIPTS=1 rooms_scenario_test --gtest_filter='LevelOne.*'
+#include <sqlite3.h>
+#include <stdio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "BattleFixture.h"
+#include "LSFailure.h"
+#include "LSVictory.h"
+
+namespace {
+
+using battletest::childrenOf;
+
+// The screen codes, without the vibration codes that hits add between them.
+std::vector<int> screenCodes(const std::vector<int>& codes) {
+    std::vector<int> screens;
+    for (int code : codes)
+        if (code < 100) screens.push_back(code);
+    return screens;
+}
+
+std::string scriptPath(const std::string& name) { return std::string(ROOM_SCRIPTS_DIR) + "/" + name + ".txt"; }
+
+class LevelOne : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(battletest::writeSave(h.dbPath(), 1));
+        h.launch(1);
+        rec.frames(1);
+        battle = LSGameViewLayer::sharedLSGameViewLayer();
+        ASSERT_EQ(h.mainLayer(), battle);
+    }
+    void TearDown() override {
+        if (!std::getenv("DUNMARROW_RECORD_SCRIPTS") || HasFailure()) return;
+        std::ofstream out(scriptPath(name));
+        out << "# Level 1 with --seed 7 on a save carrying machine gun 2 (450 bullets): " << what << "\n"
+            << "# Recorded from the rooms scenario test; see tests/rooms/ScenarioTest.cpp.\n"
+            << rec.script() << "quit\n";
+    }
+    void clearTheField() {
+        ASSERT_TRUE(bot.clearTheField());
+        EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11}));
+    }
+    LSAdytum* findTheHostageRoom() {
+        const int door = bot.findTheHostageRoom();
+        if (door < 0) return nullptr;
+        return battle->getRooms()[static_cast<std::size_t>(door)];
+    }
+    int money() const { return h.sqlInt("select money from gameInfo"); }
+
+    GameHarness h;
+    battletest::Recorder rec{h};
+    battletest::LevelOneBot bot{h, rec};
+    LSGameViewLayer* battle = nullptr;
+    std::string name, what;
+};
+
+TEST_F(LevelOne, IsWonByClearingTheHostageRoom) {
+    name = "level1_won";
+    what = "field cleared, doors opened until the hostage room, hostage room cleared";
+    clearTheField();
+    LSAdytum* room = findTheHostageRoom();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getMode(), 3);
+    for (std::size_t i = 0; i + 1 < bot.doorsOpened().size(); ++i)
+        EXPECT_NE(battle->getRooms()[static_cast<std::size_t>(bot.doorsOpened()[i])]->getMode(), 3);
+
+    const int beforeRoom = money();
+    bot.clearTheHostageRoom(room);
+    ASSERT_TRUE(room->getNpcs().empty());
+    const int cleared = money();
+    EXPECT_EQ(cleared, beforeRoom + 3 * 30);
+    const int headshots = battle->getHeadshotCount();
+    EXPECT_GE(headshots, 1);
+
+    ASSERT_TRUE(bot.waitForAResultScreen(5));
+    EXPECT_EQ(childrenOf<LSVictory>(battle).size(), 1u);
+    EXPECT_TRUE(childrenOf<LSFailure>(battle).empty());
+    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 8}));
+    EXPECT_EQ(h.sqlInt("select level from gameInfo"), 2);
+    EXPECT_EQ(money(), cleared + headshots * 30 + 300);
+}
+
+TEST_F(LevelOne, IsLostWhenTheTimeRunsOut) {
+    name = "level1_lost_by_time";
+    what = "field cleared, then behind the wall until the countdown ends";
+    clearTheField();
+    const int before = money();
+    bot.hideAndWaitForTheEnd();
+    EXPECT_EQ(battle->getTimeLeft(), 0);
+    EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
+    EXPECT_TRUE(childrenOf<LSVictory>(battle).empty());
+    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 9}));
+    EXPECT_EQ(h.sqlInt("select level from gameInfo"), 1);
+    EXPECT_EQ(money(), before + battle->getHeadshotCount() * 30);
+}
+
+TEST_F(LevelOne, IsLostByHittingTheHostage) {
+    name = "level1_lost_by_hostage";
+    what = "field cleared, doors opened until the hostage room, the hostage shot";
+    clearTheField();
+    LSAdytum* room = findTheHostageRoom();
+    ASSERT_NE(room, nullptr);
+    bot.shootTheHostage(room);
+    ASSERT_TRUE(bot.waitForAResultScreen(8));
+    EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
+    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 9}));
+    EXPECT_EQ(h.sqlInt("select level from gameInfo"), 1);
+}
+
+// ---- the same games through the desktop runner -----------------------------
+
+struct RunnerCase {
+    const char* script;
+    int resultCode;
+    int levelAfter;
+};
+
+class RunnerScript : public ::testing::TestWithParam<RunnerCase> {};
+
+TEST_P(RunnerScript, TraceShowsTheScreenCodesInOrder) {
+    const RunnerCase& c = GetParam();
+    const std::string binary = DUNMARROW_BINARY_DIR "/dunmarrow";
+    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no desktop program at " << binary;
+    ASSERT_TRUE(std::filesystem::exists(scriptPath(c.script))) << scriptPath(c.script);
+
+    std::string dataDir = (std::filesystem::temp_directory_path() / "dunmarrow-runner-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dataDir.data()), nullptr);
+    ASSERT_TRUE(battletest::writeSave(dataDir + "/User.db", 1));
+
+    const std::string command = binary + " --headless --data-dir " + dataDir + " --seed 7 --level 1 --script " +
+                                scriptPath(c.script) + " --trace";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<int> codes;
+    char line[4096];
+    while (fgets(line, sizeof line, out))
+        if (std::string(line).rfind("status ", 0) == 0) codes.push_back(std::atoi(line + 7));
+    EXPECT_EQ(pclose(out), 0) << command;
+
+    EXPECT_EQ(screenCodes(codes), std::vector<int>({6, 11, 11, 11, c.resultCode}));
+    sqlite3* db = nullptr;
+    int level = 0;
+    if (sqlite3_open((dataDir + "/User.db").c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select level from gameInfo", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            level = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    EXPECT_EQ(level, c.levelAfter);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RunnerScript,
+                         ::testing::Values(RunnerCase{"level1_won", 8, 2}, RunnerCase{"level1_lost_by_time", 9, 1},
+                                           RunnerCase{"level1_lost_by_hostage", 9, 1}),
+                         [](const auto& tp) { return std::string(tp.param.script); });
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The place-choosing screen: its back corner and its one place.
+#include "LSPlaceChoosingView.h"
+#include "ScreenFixture.h"
+
+namespace {
+
+class PlaceChoosing : public screens::ScreenTest {};
+
+TEST_F(PlaceChoosing, EnteringReportsFiveAndTheRegionsLead) {
+    struct Case {
+        engine::Vec2 touch;
+        const char* leadsTo;
+        std::vector<int> codes;
+    };
+    for (const Case& c : {Case{{0, 20}, "LSOpeningViewLayer", {5, 2}},  // the back region reaches past the edge
+                          Case{{630, 170}, "LSLobbyViewLayer", {5, 5}},
+                          Case{{400, 400}, "LSPlaceChoosingViewLayer", {5}}}) {
+        SCOPED_TRACE(c.leadsTo);
+        h.clearTrace();
+        h.runScene(LSPlaceChoosingView::scene());
+        h.tap(c.touch);
+        h.step();
+        EXPECT_EQ(topName(), c.leadsTo);
+        EXPECT_EQ(h.statusCodes(), c.codes);
+    }
+}
+
+TEST_F(PlaceChoosing, BackKeyOpensTheOpeningScreen) {
+    show(LSPlaceChoosingView::scene());
+    h.back();
+    h.step();
+    EXPECT_EQ(topName(), "LSOpeningViewLayer");
+    EXPECT_TRUE(h.traced("log Android- KeyBackClicked!"));
+}
+
+}  // namespace

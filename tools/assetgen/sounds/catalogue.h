@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dsp.h"
+
+#include <span>
+#include <string_view>
+
+namespace soundgen {
+
+enum class SoundKind { Effect, MusicLoop };
+
+struct SoundRecipe {
+    std::string_view file;     // the name the game asks the audio engine for
+    Samples (*build)(Rng&);
+    double peak;               // linear full-scale peak after normalization
+    SoundKind kind;
+};
+
+inline constexpr int kMp3Kbps = 128;
+// The background loops must run at least this long before repeating.
+inline constexpr double kMinimumLoopSeconds = 30.0;
+
+std::span<const SoundRecipe> soundCatalogue();
+
+}  // namespace soundgen
