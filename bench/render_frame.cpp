@@ -3,14 +3,14 @@
 // hand-written loop that sends the very same sprites straight to SDL (one
 // plain copy per upright sprite, RenderCopyEx for turned or mirrored ones,
 // every transform worked out beforehand). Both with and without a
-// 1,500-particle additive burst; the summary prints engine / hand-written.
+// 1,500-particle additive burst. Counters: engine_ms, hand_ms and their ratio.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -175,20 +175,22 @@ public:
 
     void drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                   BlendMode blend) override {
-        SDL_Texture* t = resources_.textures().textureFor(*texture);
+        const sdl::UploadedTexture t = resources_.textures().textureFor(*texture);
         const SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
                            static_cast<int>(texRect.size.width), static_cast<int>(texRect.size.height)};
-        add(t, src, corners, tint, blend);
+        // By hand, an opaque background is copied without blending too.
+        const bool plain = t.opaque && blend == BlendMode::Normal && tint.a == 255;
+        add(t.texture, src, corners, tint, plain ? SDL_BLENDMODE_NONE : sdl::toSdlBlend(blend));
     }
     void drawTriangles(Texture2D* texture, const Vertex* v, int count, BlendMode blend) override {
-        SDL_Texture* t = resources_.textures().textureFor(*texture);
+        SDL_Texture* t = resources_.textures().textureFor(*texture).texture;
         const float w = texture->getContentSize().width, h = texture->getContentSize().height;
         for (int i = 0; i + 6 <= count; i += 6) {  // particles: (bl, br, tr, bl, tr, tl)
             const Vec2 corners[4] = {v[i].position, v[i + 1].position, v[i + 2].position, v[i + 5].position};
             const SDL_Rect src{static_cast<int>(v[i + 5].uv.x * w), static_cast<int>(v[i + 5].uv.y * h),
                                static_cast<int>((v[i + 1].uv.x - v[i + 5].uv.x) * w),
                                static_cast<int>((v[i + 1].uv.y - v[i + 5].uv.y) * h)};
-            add(t, src, corners, v[i].color, blend);
+            add(t, src, corners, v[i].color, sdl::toSdlBlend(blend));
         }
     }
     void fillQuad(const Vec2*, Color4B) override {}
@@ -203,19 +205,18 @@ public:
         const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
         const Vec2 corners[4] = {{centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y - h / 2},
                                  {centre.x + w / 2, centre.y + h / 2}, {centre.x - w / 2, centre.y + h / 2}};
-        add(text->texture, {0, 0, text->width, text->height}, corners, {255, 255, 255, color.a}, BlendMode::Normal);
+        add(text->texture, {0, 0, text->width, text->height}, corners, {255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
     }
     void pushClip(const Rect&) override {}
     void popClip() override {}
 
 private:
-    void add(SDL_Texture* t, const SDL_Rect& src, const Vec2 corners[4], Color4B tint, BlendMode blend) {
+    void add(SDL_Texture* t, const SDL_Rect& src, const Vec2 corners[4], Color4B tint, SDL_BlendMode blend) {
         SDL_FPoint px[4];
         for (int i = 0; i < 4; ++i) px[i] = pixels_.toPixels(corners[i]);
         const auto plan = sdl::planCopy(px);
         if (!t || !plan) return;
-        out_.push_back({t, src, plan->dst, plan->angle, plan->flip, {tint.r, tint.g, tint.b, tint.a},
-                        sdl::toSdlBlend(blend)});
+        out_.push_back({t, src, plan->dst, plan->angle, plan->flip, {tint.r, tint.g, tint.b, tint.a}, blend});
     }
     sdl::RendererResources& resources_;
     std::vector<HandCopy>& out_;
@@ -237,65 +238,59 @@ void submitByHand(SDL_Renderer* renderer, const std::vector<HandCopy>& frame) {
     SDL_RenderFlush(renderer);
 }
 
-// ---- benchmarks --------------------------------------------------------------------------
+// ---- benchmark -----------------------------------------------------------------------------
 
-void EngineFrame(benchmark::State& state) {
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Engine and hand-written frames alternate within every iteration, so both
+// see the same machine load; the counters are the medians of each.
+void BattleFrame(benchmark::State& state) {
     const BattleScene scene(state.range(0) != 0);
     sdl::OffscreenRenderer target(800, 480);
     sdl::SubmissionStats stats = target.drawScene();  // uploads every texture once
-    for (auto _ : state) stats = target.drawScene();
-    state.counters["copies"] = stats.copies;
-    state.counters["copiesEx"] = stats.rotatedCopies;
-    state.counters["geometry"] = stats.geometryCalls;
-    state.SetLabel(scene.usesRealAssets() ? "generated assets" : "synthetic pictures");
-}
-
-void HandWrittenFrame(benchmark::State& state) {
-    const BattleScene scene(state.range(0) != 0);
-    sdl::OffscreenRenderer target(800, 480);
     std::vector<HandCopy> frame;
     {
         FramePlanner planner(target.resources(), frame);
         Director::instance().drawScene(planner);
     }
     submitByHand(target.renderer(), frame);
-    for (auto _ : state) submitByHand(target.renderer(), frame);
-    state.counters["calls"] = static_cast<double>(frame.size());
+
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto&& draw) {
+        const auto start = Clock::now();
+        draw();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    const auto engineFrame = [&] { stats = target.drawScene(); };
+    const auto handFrame = [&] { submitByHand(target.renderer(), frame); };
+    std::vector<double> engineMs, handMs;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        if (engineFirst) {
+            engineMs.push_back(timed(engineFrame));
+            handMs.push_back(timed(handFrame));
+        } else {
+            handMs.push_back(timed(handFrame));
+            engineMs.push_back(timed(engineFrame));
+        }
+        engineFirst = !engineFirst;
+    }
+    const double engine = medianOf(engineMs), hand = medianOf(handMs);
+    state.counters["engine_ms"] = engine;
+    state.counters["hand_ms"] = hand;
+    state.counters["ratio"] = hand > 0 ? engine / hand : 0;
+    state.counters["copies"] = stats.copies;
+    state.counters["copiesEx"] = stats.rotatedCopies;
+    state.counters["geometry"] = stats.geometryCalls;
     state.SetLabel(scene.usesRealAssets() ? "generated assets" : "synthetic pictures");
 }
 
-BENCHMARK(EngineFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(HandWrittenFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Remembers each run's time per frame to print the engine / hand-written ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void summarise() const {
-        for (const char* burst : {"0", "1"}) {
-            const auto engine = milliseconds.find(std::string("EngineFrame/burst:") + burst);
-            const auto hand = milliseconds.find(std::string("HandWrittenFrame/burst:") + burst);
-            if (engine == milliseconds.end() || hand == milliseconds.end() || hand->second <= 0) continue;
-            std::printf("%s burst: engine %.2f ms, hand-written %.2f ms, ratio %.2f\n", burst[0] == '1' ? "with" : "without",
-                        engine->second, hand->second, engine->second / hand->second);
-        }
-    }
-    std::map<std::string, double> milliseconds;
-};
+BENCHMARK(BattleFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.summarise();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

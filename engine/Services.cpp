@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Director.h"
+#include "Format.h"
 
 namespace engine {
 
@@ -309,16 +310,7 @@ void Trace::emit(const std::string& kind, const std::string& text) {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(length));
-    }
+    const std::string text = vstringf(format, args);
     va_end(args);
     std::fprintf(stderr, "dunmarrow: %s\n", text.c_str());
     Trace::emit("log", text);

@@ -359,7 +359,7 @@ TEST_F(RoomTest, AFingerHeldWhileTheRoomClosesDoesNotJumpTheCrosshairLater) {
 
 // ---- missing pictures ------------------------------------------------------
 
-TEST(RoomsWithoutPictures, StillCountShootAndEndTheLevel) {
+TEST(RoomsWithoutPictures, StillOpenCountAndTakeShots) {
     GameHarness h;
     ASSERT_TRUE(battletest::writeSave(h.dbPath(), 1));
     h.launch(1);

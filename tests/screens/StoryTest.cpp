@@ -1,4 +1,6 @@
 // The story of the first launch, typed one character per frame on two pages.
+#include <filesystem>
+
 #include "HelloWorld.h"
 #include "ScreenFixture.h"
 
@@ -82,6 +84,23 @@ TEST_F(Story, ATouchLeadsToTheOpeningScreenThroughTheShrinkAndGrow) {
     h.step(10);
     EXPECT_TRUE(h.traced("scene LSOpeningViewLayer"));
     EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
+}
+
+}  // namespace
+
+namespace {
+
+// Without its picture the story cannot be built; the game goes on from the title screen.
+TEST(StoryWithoutItsPicture, TheFirstLaunchOpensTheTitleScreen) {
+    GameHarness h;
+    const std::string noAssets = h.dataDir() + "no-assets/";
+    std::filesystem::create_directories(noAssets);
+    engine::FileUtils::instance().setResourceRoot(noAssets);
+    h.launch();
+    h.step();
+    EXPECT_EQ(h.mainLayer() ? h.mainLayer()->getName() : "", "LSOpeningViewLayer");
+    EXPECT_TRUE(h.traced("log HelloWorld: story picture missing, opening the title screen"));
+    EXPECT_EQ(h.sqlInt("select money from gameInfo"), 20000);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace engine::sdl {
 struct TextureSlot {
     struct Upload {
         TextureStore* store;
-        SDL_Texture* texture;
+        UploadedTexture uploaded;
     };
     std::vector<Upload> uploads;
 };
@@ -23,7 +23,7 @@ void releaseSlot(void* handle) {
     std::unique_ptr<TextureSlot> slot(static_cast<TextureSlot*>(handle));
     for (const auto& upload : slot->uploads) {
         upload.store->forget(slot.get());
-        if (upload.texture) SDL_DestroyTexture(upload.texture);
+        if (upload.uploaded.texture) SDL_DestroyTexture(upload.uploaded.texture);
     }
 }
 
@@ -45,37 +45,45 @@ TextureStore::~TextureStore() {
     for (TextureSlot* slot : slots_) {
         auto& uploads = slot->uploads;
         for (const auto& upload : uploads)
-            if (upload.store == this && upload.texture) SDL_DestroyTexture(upload.texture);
+            if (upload.store == this && upload.uploaded.texture) SDL_DestroyTexture(upload.uploaded.texture);
         std::erase_if(uploads, [this](const TextureSlot::Upload& u) { return u.store == this; });
     }
 }
 
 void TextureStore::forget(TextureSlot* slot) { std::erase(slots_, slot); }
 
-SDL_Texture* TextureStore::textureFor(Texture2D& texture) {
+UploadedTexture TextureStore::textureFor(Texture2D& texture) {
     TextureSlot* slot = slotOf(texture);
-    if (!slot) return nullptr;
+    if (!slot) return {};
     for (const auto& upload : slot->uploads)
-        if (upload.store == this) return upload.texture;
-    SDL_Texture* uploaded = upload(texture);
+        if (upload.store == this) return upload.uploaded;
+    const UploadedTexture uploaded = upload(texture);
     slot->uploads.push_back({this, uploaded});
     slots_.push_back(slot);
     return uploaded;
 }
 
-SDL_Texture* TextureStore::upload(Texture2D& texture) {
+namespace {
+bool everyPixelOpaque(const unsigned char* rgba, std::size_t pixelCount) {
+    for (std::size_t i = 0; i < pixelCount; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+}  // namespace
+
+UploadedTexture TextureStore::upload(Texture2D& texture) {
     const unsigned char* pixels = texture.pixels();
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    if (!pixels || w <= 0 || h <= 0) return nullptr;
+    if (!pixels || w <= 0 || h <= 0) return {};
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!made || SDL_UpdateTexture(made, nullptr, pixels, w * 4) != 0) {
         log("cannot upload %s (%d x %d): %s", texture.getPath().c_str(), w, h, SDL_GetError());
         if (made) SDL_DestroyTexture(made);
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     if (smoothScaling_) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    return made;
+    return {made, everyPixelOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
 }
 
 // ---- RendererResources ---------------------------------------------------------

@@ -16,6 +16,11 @@ namespace engine::sdl {
 
 struct TextureSlot;
 
+struct UploadedTexture {
+    SDL_Texture* texture = nullptr;  // null when the pixels cannot be read
+    bool opaque = false;             // every pixel fully opaque: copies need no blending
+};
+
 // Uploads a Texture2D's pixels into an SDL_Texture on first use and keeps it
 // in the Texture2D's backend slot. Either side may go first: a released
 // Texture2D destroys its SDL textures, a destroyed store (its renderer is
@@ -27,15 +32,14 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
-    // Null when the texture's pixels cannot be read (reported by the texture).
-    SDL_Texture* textureFor(Texture2D& texture);
+    UploadedTexture textureFor(Texture2D& texture);
     std::size_t size() const { return slots_.size(); }
 
     // Called by a slot whose Texture2D is being released.
     void forget(TextureSlot* slot);
 
 private:
-    SDL_Texture* upload(Texture2D& texture);
+    UploadedTexture upload(Texture2D& texture);
     SDL_Renderer* renderer_;
     bool smoothScaling_;
     std::vector<TextureSlot*> slots_;

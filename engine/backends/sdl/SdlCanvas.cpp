@@ -101,34 +101,38 @@ SDL_FPoint SdlCanvas::toPixels(Vec2 p) const { return {p.x * scaleX_, (designHei
 void SdlCanvas::drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                          BlendMode blend) {
     if (drawingSuppressed() || !texture || tint.a == 0) return;
-    SDL_Texture* sdlTexture = resources_.textures().textureFor(*texture);
-    if (!sdlTexture) return;
+    const UploadedTexture uploaded = resources_.textures().textureFor(*texture);
+    if (!uploaded.texture) return;
     const SDL_Rect src = roundedRect(texRect);
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i) px[i] = toPixels(corners[i]);
-    submitQuad(sdlTexture, texture->getContentSize(), src, px, tint, blend);
+    submitQuad({uploaded.texture, texture->getContentSize(), uploaded.opaque}, src, px, tint, blend);
 }
 
-void SdlCanvas::submitQuad(SDL_Texture* texture, Size textureSize, const SDL_Rect& src, const SDL_FPoint px[4],
-                           Color4B tint, BlendMode blend) {
+void SdlCanvas::submitQuad(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint,
+                           BlendMode blend) {
     if (isDegenerate(px)) return;
     if (policy_ == SubmissionPolicy::PreferCopies) {
         if (const auto plan = planCopy(px)) {
             flush();
-            copy(texture, src, *plan, tint, blend);
+            copy(picture, src, *plan, tint, blend);
             return;
         }
     }
-    appendQuadGeometry(texture, textureSize, src, px, tint, blend);
+    appendQuadGeometry(picture, src, px, tint, blend);
 }
 
-void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint,
+void SdlCanvas::copy(const Picture& picture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint,
                      BlendMode blend) {
-    // SDL records the texture's modulation with each queued copy.
+    SDL_Texture* texture = picture.texture;
+    // SDL records the texture's modulation with each queued copy. An opaque
+    // picture drawn normally at full opacity (the backgrounds) needs no
+    // blending, which the software blitter does several times faster.
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    const bool plain = picture.opaque && blend == BlendMode::Normal && tint.a == 255;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : toSdlBlend(blend));
     if (plan.needsEx()) {
         SDL_RenderCopyExF(renderer_, texture, &src, &plan.dst, plan.angle, nullptr, plan.flip);
         ++stats_.rotatedCopies;
@@ -145,10 +149,10 @@ SdlCanvas::Run& SdlCanvas::runFor(SDL_Texture* texture, BlendMode blend) {
     return run_;
 }
 
-void SdlCanvas::appendQuadGeometry(SDL_Texture* texture, Size textureSize, const SDL_Rect& src,
-                                   const SDL_FPoint px[4], Color4B tint, BlendMode blend) {
-    Run& run = runFor(texture, blend);
-    const float tw = std::max(1.0f, textureSize.width), th = std::max(1.0f, textureSize.height);
+void SdlCanvas::appendQuadGeometry(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint,
+                                   BlendMode blend) {
+    Run& run = runFor(picture.texture, blend);
+    const float tw = std::max(1.0f, picture.size.width), th = std::max(1.0f, picture.size.height);
     const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
     const float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
     const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -189,36 +193,36 @@ std::optional<TriangleQuad> asQuad(const Vertex* v) {
 
 void SdlCanvas::drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend) {
     if (drawingSuppressed() || !vertices || count < 3) return;
-    SDL_Texture* sdlTexture = nullptr;
+    Picture picture{nullptr, {1, 1}, false};
     if (texture) {
-        sdlTexture = resources_.textures().textureFor(*texture);
-        if (!sdlTexture) return;
+        const UploadedTexture uploaded = resources_.textures().textureFor(*texture);
+        if (!uploaded.texture) return;
+        picture = {uploaded.texture, texture->getContentSize(), uploaded.opaque};
     }
-    const Size textureSize = texture ? texture->getContentSize() : Size(1, 1);
     const int used = count - count % 3;
     for (int first = 0; first < used;) {
-        if (sdlTexture && policy_ == SubmissionPolicy::PreferCopies && first + 6 <= used) {
+        if (picture.texture && policy_ == SubmissionPolicy::PreferCopies && first + 6 <= used) {
             if (const auto quad = asQuad(vertices + first)) {
-                drawQuadOfTriangles(sdlTexture, textureSize, *quad, blend);
+                drawQuadOfTriangles(picture, *quad, blend);
                 first += 6;
                 continue;
             }
         }
-        appendTriangle(sdlTexture, vertices + first, blend);
+        appendTriangle(picture.texture, vertices + first, blend);
         first += 3;
     }
 }
 
-void SdlCanvas::drawQuadOfTriangles(SDL_Texture* texture, Size textureSize, const TriangleQuad& quad,
-                                    BlendMode blend) {
+void SdlCanvas::drawQuadOfTriangles(const Picture& picture, const TriangleQuad& quad, BlendMode blend) {
     if (quad.color.a == 0) return;
-    const Rect texRect(quad.uv.origin.x * textureSize.width, quad.uv.origin.y * textureSize.height,
-                       quad.uv.size.width * textureSize.width, quad.uv.size.height * textureSize.height);
+    const Size& size = picture.size;
+    const Rect texRect(quad.uv.origin.x * size.width, quad.uv.origin.y * size.height, quad.uv.size.width * size.width,
+                       quad.uv.size.height * size.height);
     const SDL_Rect src = roundedRect(texRect);
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i) px[i] = toPixels(quad.corners[i]);
-    submitQuad(texture, textureSize, src, px, quad.color, blend);
+    submitQuad(picture, src, px, quad.color, blend);
 }
 
 void SdlCanvas::appendTriangle(SDL_Texture* texture, const Vertex* v, BlendMode blend) {
@@ -310,8 +314,8 @@ void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Co
     const Vec2 corners[4] = {{x, y}, {x + drawnW, y}, {x + drawnW, y + drawnH}, {x, y + drawnH}};
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i) px[i] = toPixels(toScreen.apply(corners[i]));
-    submitQuad(text->texture, {static_cast<float>(text->width), static_cast<float>(text->height)}, src, px,
-               {255, 255, 255, color.a}, BlendMode::Normal);
+    const Picture picture{text->texture, {static_cast<float>(text->width), static_cast<float>(text->height)}, false};
+    submitQuad(picture, src, px, {255, 255, 255, color.a}, BlendMode::Normal);
 }
 
 void SdlCanvas::pushClip(const Rect& screenRect) {

@@ -75,13 +75,18 @@ private:
         std::vector<int> indices;
     };
 
-    void submitQuad(SDL_Texture* texture, Size textureSize, const SDL_Rect& src, const SDL_FPoint px[4],
-                    Color4B tint, BlendMode blend);
-    void drawQuadOfTriangles(SDL_Texture* texture, Size textureSize, const TriangleQuad& quad, BlendMode blend);
+    struct Picture {
+        SDL_Texture* texture;
+        Size size;    // pixels
+        bool opaque;  // no pixel lets anything through
+    };
+    void submitQuad(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint,
+                    BlendMode blend);
+    void drawQuadOfTriangles(const Picture& picture, const TriangleQuad& quad, BlendMode blend);
     void appendTriangle(SDL_Texture* texture, const Vertex* v, BlendMode blend);
-    void copy(SDL_Texture* texture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint, BlendMode blend);
-    void appendQuadGeometry(SDL_Texture* texture, Size textureSize, const SDL_Rect& src, const SDL_FPoint px[4],
-                            Color4B tint, BlendMode blend);
+    void copy(const Picture& picture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint, BlendMode blend);
+    void appendQuadGeometry(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint,
+                            BlendMode blend);
     Run& runFor(SDL_Texture* texture, BlendMode blend);
     void applyClip();
     bool drawingSuppressed() const { return clippedAway_; }

@@ -63,7 +63,11 @@ struct Window::Impl {
         if (!dir.empty() && dir.back() != '/') dir += '/';
         std::error_code ec;
         if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-        return dir + "Dunmarrow-" + stamp + ".png";
+        // Two presses within a second keep both pictures.
+        std::string path = dir + "Dunmarrow-" + stamp + ".png";
+        for (int n = 2; std::filesystem::exists(path, ec); ++n)
+            path = dir + "Dunmarrow-" + stamp + "-" + std::to_string(n) + ".png";
+        return path;
     }
 
     void saveRequestedScreenshot() {
