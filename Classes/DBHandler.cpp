@@ -1,6 +1,12 @@
 #include "DBHandler.h"
 
+#include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "engine/Format.h"
 #include "engine/Services.h"
@@ -51,7 +57,186 @@ std::string firstText(sqlite3* db, const char* sql) {
     return text;
 }
 
+// Steps the whole-table query to the row at position `row` and hands that
+// row to `read`; false when the table has no such row or cannot be read.
+bool readRow(sqlite3* db, const char* table, int row, const std::function<void(sqlite3_stmt*)>& read) {
+    if (!db || !DBHandler::isPlainName(table) || row < 0) return false;
+    const std::string sql = std::string("select * from ") + table;
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        for (int position = 0; sqlite3_step(statement) == SQLITE_ROW; ++position) {
+            if (position != row) continue;
+            read(statement);
+            found = true;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The syncer
+//
+// A commit in write-ahead-log mode appends to the log; with normal syncing
+// the log is synced only when it is folded into the database (a checkpoint).
+// The syncer's own connection does both off the main thread:
+//   - shortly after a commit it syncs the log: every commit in it is then
+//     durable, as if it had been synced on the spot;
+//   - once the log is long it folds it in with a passive checkpoint, which
+//     takes neither the write lock nor a lock the handler's readers wait
+//     for, and syncs the log before copying and the database after.
+// Folding is kept rare because the next commit after it starts the log over,
+// and SQLite syncs the new log's header on the committing thread: folding
+// after every write would bring a sync per write back to the main thread.
+// The syncer touches nothing but its connection, so it may outlive the engine
+// and be stopped at any point of the process's end.
+class DBHandler::Syncer {
+public:
+    // Null when the file cannot be opened a second time or no thread starts.
+    static std::unique_ptr<Syncer> start(const char* path);
+    // The handler's commit hook (in place of SQLite's automatic checkpoint).
+    static int onCommit(void* syncer, sqlite3*, const char*, int logFrames);
+
+    explicit Syncer(sqlite3* connection);
+    Syncer(const Syncer&) = delete;
+    Syncer& operator=(const Syncer&) = delete;
+    // Syncs what is still pending, then ends the thread.
+    ~Syncer();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // A sync or fold that fails is tried again, less and less often.
+    static constexpr std::chrono::milliseconds kLongestRetryDelay{2000};
+
+    void committed(int logFrames);
+    void run();
+    bool requestLocked(Clock::duration delay);
+    bool makeDurable(int logFrames);
+    bool foldLog();
+    bool syncLog();
+
+    sqlite3* const db;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool pending = false;
+    bool stopping = false;
+    int logFrames = 0;
+    Clock::time_point due;
+    Clock::duration retryDelay = kSyncDelay;
+    std::thread thread;
+};
+
+std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path) {
+    sqlite3* connection = nullptr;
+    if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    // A checkpoint syncs unless synchronous is off; the first read opens the
+    // log on this connection.
+    if (runWhileBusy(connection, "pragma synchronous=FULL") != SQLITE_OK ||
+        runWhileBusy(connection, "select count(*) from sqlite_master") != SQLITE_OK) {
+        sqlite3_close(connection);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<Syncer>(connection);
+    } catch (const std::system_error&) {
+        sqlite3_close(connection);
+        return nullptr;
+    }
+}
+
+int DBHandler::Syncer::onCommit(void* syncer, sqlite3*, const char*, int logFrames) {
+    static_cast<Syncer*>(syncer)->committed(logFrames);
+    return SQLITE_OK;
+}
+
+DBHandler::Syncer::Syncer(sqlite3* connection) : db(connection), thread([this] { run(); }) {}
+
+DBHandler::Syncer::~Syncer() {
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    woken.notify_one();
+    thread.join();
+    sqlite3_close(db);
+}
+
+void DBHandler::Syncer::committed(int frames) {
+    bool requested = false;
+    {
+        const std::lock_guard lock(mutex);
+        logFrames = frames;
+        requested = requestLocked(kSyncDelay);
+    }
+    if (requested) woken.notify_one();
+}
+
+// The first commit after a sync sets the time of the next one; the commits
+// that follow before it ride along, so a burst costs one sync per delay.
+bool DBHandler::Syncer::requestLocked(Clock::duration delay) {
+    if (pending) return false;
+    pending = true;
+    due = Clock::now() + delay;
+    return true;
+}
+
+void DBHandler::Syncer::run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        woken.wait(lock, [this] { return pending || stopping; });
+        woken.wait_until(lock, due, [this] { return stopping; });
+        if (stopping) break;
+        pending = false;
+        const int frames = logFrames;
+        lock.unlock();
+        const bool done = makeDurable(frames);
+        lock.lock();
+        if (done) {
+            retryDelay = kSyncDelay;
+        } else {
+            requestLocked(retryDelay);
+            retryDelay = std::min<Clock::duration>(retryDelay * 2, kLongestRetryDelay);
+        }
+    }
+    const bool last = pending;
+    lock.unlock();
+    if (last) syncLog();
+}
+
+bool DBHandler::Syncer::makeDurable(int frames) {
+    if (frames >= kLogFramesBeforeFolding) return foldLog();
+    return syncLog();
+}
+
+// True when the whole log is in the database. A program reading an old state
+// of the file stops the copy short, and a checkpoint that copies nothing
+// syncs nothing: the log is then synced on its own, so every commit in it is
+// durable all the same, and the fold is tried again later.
+bool DBHandler::Syncer::foldLog() {
+    int frames = -1;
+    int copied = -1;
+    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    if (result == SQLITE_OK && frames == copied) return true;
+    syncLog();
+    return false;
+}
+
+bool DBHandler::Syncer::syncLog() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return false;
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
+// ---------------------------------------------------------------------------
 
 DBHandler* DBHandler::sharedDBHandler() {
     // Lives until the process ends, like the one the launch makes.
@@ -98,7 +283,39 @@ int DBHandler::openFile(const std::string& path) {
         return result;
     }
     savingToFile = true;
+    startSyncer();
     return SQLITE_OK;
+}
+
+// Only a write-ahead log can be made durable after its commits; a file that
+// keeps its rollback journal syncs each commit as it goes.
+bool DBHandler::startSyncer() {
+    if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
+    syncer = Syncer::start(sqlite3_db_filename(db, "main"));
+    if (!syncer) return false;
+    if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {
+        syncer.reset();
+        return false;
+    }
+    sqlite3_wal_hook(db, &Syncer::onCommit, syncer.get());
+    return true;
+}
+
+void DBHandler::stopSyncer() {
+    if (!syncer) return;
+    // SQLite's own automatic checkpoint again, in place of the commit hook.
+    sqlite3_wal_autocheckpoint(db, kLogFramesBeforeFolding);
+    syncer.reset();
+}
+
+void DBHandler::setSyncOnCommit(bool onCommit) {
+    if (!db) return;
+    if (!onCommit) {
+        startSyncer();
+        return;
+    }
+    stopSyncer();
+    runWhileBusy(db, "pragma synchronous=FULL");
 }
 
 void DBHandler::openInMemoryCopyOf(const std::string& path) {
@@ -186,22 +403,27 @@ bool DBHandler::isRecordExisted(const char* table, int id) {
 }
 
 int DBHandler::getInt(const char* table, int row, int column) {
-    if (!db || !isPlainName(table) || row < 0 || column < 0) return 0;
-    const std::string sql = std::string("select * from ") + table;
-    sqlite3_stmt* statement = nullptr;
     int value = 0;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        for (int position = 0; sqlite3_step(statement) == SQLITE_ROW; ++position) {
-            if (position != row) continue;
+    if (column >= 0)
+        readRow(db, table, row, [&value, column](sqlite3_stmt* statement) {
             if (column < sqlite3_column_count(statement)) value = clampToInt(sqlite3_column_int64(statement, column));
-            break;
-        }
-    }
-    sqlite3_finalize(statement);
+        });
     return value;
 }
 
+std::vector<int> DBHandler::getRow(const char* table, int row) {
+    std::vector<int> values;
+    readRow(db, table, row, [&values](sqlite3_stmt* statement) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            values.push_back(clampToInt(sqlite3_column_int64(statement, column)));
+    });
+    return values;
+}
+
 void DBHandler::close() {
+    // The syncer goes first: the last connection to close folds the log into
+    // the database.
+    stopSyncer();
     if (db) sqlite3_close(db);
     db = nullptr;
     savingToFile = false;

@@ -10,6 +10,7 @@
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
 #include "LSParticleBomb.h"
+#include "NodeTree.h"
 #include "SaveGame.h"
 #include "ScreenKit.h"
 #include "tables/LevelTables.h"
@@ -392,13 +393,7 @@ void LSAdytum::grenadeExplosion(engine::Node* grenade) {
     const engine::Vec2 q = grenade->getPosition();
     if (LSParticleBomb* burst = LSParticleBomb::create()) {
         addChild(burst);
-        if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
-            burst->setDisplayFrame(snow);
-        burst->lifeVar = 0;
-        burst->life = 1.0f;
-        burst->speed = 100;
-        burst->speedVar = 40;
-        burst->emissionRate = 1000;
+        burst->tuneBurst(1.0f, 100, 1000);
         burst->setPosition(q);
     }
     grenade->removeFromParent();
@@ -445,14 +440,6 @@ void LSAdytum::updateMoney() {
 
 // ---- pausing the room's subtree ----------------------------------------------------
 
-void LSAdytum::RevursivelyPauseAllChildren(engine::Node* node) {
-    if (!node) return;
-    node->pauseSchedulerAndActions();
-    for (engine::Node* child : node->getChildren()) RevursivelyPauseAllChildren(child);
-}
+void LSAdytum::RevursivelyPauseAllChildren(engine::Node* node) { nodetree::pauseSubtree(node); }
 
-void LSAdytum::RevursivelyResumeAllChildren(engine::Node* node) {
-    if (!node) return;
-    node->resumeSchedulerAndActions();
-    for (engine::Node* child : node->getChildren()) RevursivelyResumeAllChildren(child);
-}
+void LSAdytum::RevursivelyResumeAllChildren(engine::Node* node) { nodetree::resumeSubtree(node); }

@@ -11,13 +11,6 @@ constexpr float kButtonGap = 15;
 constexpr float kSwitchGap = 7.5f;
 // The z-order of what the menu leaves on the battle layer in its place.
 constexpr int kBattleOverlayZ = 4;
-
-void storeSwitch(const char* key, bool value) {
-    auto& settings = engine::UserDefault::instance();
-    settings.setBoolForKey(key, value);
-    settings.flush();
-}
-
 }  // namespace
 
 LSGameMenu* LSGameMenu::create() { return engine::create<LSGameMenu>(); }
@@ -103,17 +96,17 @@ void LSGameMenu::onTouchEnded(engine::Touch* touch) {
     if (pressedTag == -1 || !screen::hits(getChildByTag(pressedTag), touch->getLocation())) return;
     switch (pressedTag) {
         case kShop: openShop(); break;
-        case kContinue: resumeBattle(); break;
+        case kContinue: screen::resumeBattleFrom(this); break;
         case kReplay: engine::Director::instance().replaceScene(LSGameViewLayer::scene()); break;
         case kHome: openHome(); break;
         case kMusicOn:
             flipSwitch(kMusicOn, "LSGameMenuNoMusic.png", kMusicOff);
-            storeSwitch("hasMusic", false);
+            screen::storeSwitch("hasMusic", false);
             engine::AudioEngine::instance().stopBackgroundMusic();
             break;
         case kMusicOff: {
             flipSwitch(kMusicOff, "LSGameMenuMusic.png", kMusicOn);
-            storeSwitch("hasMusic", true);
+            screen::storeSwitch("hasMusic", true);
             const char* music = LSGameViewLayer::getLevel() % 2 == 0 ? "bkMusic2.mp3" : "bkMusic.mp3";
             auto& audio = engine::AudioEngine::instance();
             audio.preloadBackgroundMusic(music);
@@ -122,12 +115,12 @@ void LSGameMenu::onTouchEnded(engine::Touch* touch) {
         }
         case kEffectOn:
             flipSwitch(kEffectOn, "LSGameMenuNoEffect.png", kEffectOff);
-            storeSwitch("hasEffect", false);
+            screen::storeSwitch("hasEffect", false);
             engine::AudioEngine::instance().stopAllEffects();
             break;
         case kEffectOff:
             flipSwitch(kEffectOff, "LSGameMenuEffect.png", kEffectOn);
-            storeSwitch("hasEffect", true);
+            screen::storeSwitch("hasEffect", true);
             break;
         default: break;
     }
@@ -141,41 +134,34 @@ void LSGameMenu::flipSwitch(int oldTag, const char* newFrame, int newTag) {
     addButton(newFrame, newTag, at);
 }
 
-void LSGameMenu::resumeBattle() {
+// The menu gives its place on the battle layer to another overlay, which is
+// made only once the menu has left.
+void LSGameMenu::giveWayTo(const std::function<engine::Node*()>& makeOverlay) {
     engine::RefPtr<LSGameMenu> keepAlive(this);
+    engine::Node* battle = getParent();
     removeFromParentAndCleanup(true);
-    if (LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer()) {
-        battle->gameContinue();
-        screen::setInputEnabled(battle, true);
+    engine::Node* overlay = makeOverlay();
+    if (battle && overlay) {
+        overlay->setPosition(0, 0);
+        battle->addChild(overlay, kBattleOverlayZ);
     }
-    screen::reportStatus(6);
 }
 
 void LSGameMenu::openShop() {
-    engine::RefPtr<LSGameMenu> keepAlive(this);
-    engine::Node* battle = getParent();
-    removeFromParentAndCleanup(true);
-    LSShop::setMytag(2);
-    LSShop* shop = LSShop::create();
-    if (battle && shop) {
-        shop->setPosition(0, 0);
-        battle->addChild(shop, kBattleOverlayZ);
-    }
+    giveWayTo([] {
+        LSShop::setMytag(2);
+        return LSShop::create();
+    });
 }
 
 void LSGameMenu::openHome() {
-    engine::RefPtr<LSGameMenu> keepAlive(this);
-    engine::Node* battle = getParent();
-    removeFromParentAndCleanup(true);
-    LSOpeningViewLayer::setMytag(1);
-    LSOpeningViewLayer* opening = LSOpeningViewLayer::create();
-    if (battle && opening) {
-        opening->setPosition(0, 0);
-        battle->addChild(opening, kBattleOverlayZ);
-    }
+    giveWayTo([] {
+        LSOpeningViewLayer::setMytag(1);
+        return LSOpeningViewLayer::create();
+    });
 }
 
 void LSGameMenu::onBackKey() {
     screen::logBackKey();
-    resumeBattle();
+    screen::resumeBattleFrom(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The pause menu over the running battle.
+#include <functional>
+
 #include "engine/Engine.h"
 
 class LSGameMenu : public engine::LayerColor {
@@ -25,7 +27,7 @@ public:
 private:
     engine::Sprite* addButton(const char* frame, int tag, engine::Vec2 at);
     void flipSwitch(int oldTag, const char* newFrame, int newTag);
-    void resumeBattle();
+    void giveWayTo(const std::function<engine::Node*()>& makeOverlay);
     void openShop();
     void openHome();
 

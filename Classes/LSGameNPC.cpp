@@ -199,41 +199,36 @@ void LSGameNPC::patrolLeftSide() {
     stopAllActions();
     const engine::Vec2 target(centerPos.x - range / 2, centerPos.y);
     const auto seconds = static_cast<float>((static_cast<double>(getPositionX()) - target.x) / kWalkSpeed);
-    runAction(engine::Sequence::create({
-        engine::MoveTo::create(seconds, target),
-        engine::CallFunc::create([this] { patrolLeftSideDown(); }),
-    }));
-    runAction(engine::RepeatForever::create(engine::Animate::create(walkLeftAnimation.get())));
+    walkTo(target, seconds, walkLeftAnimation.get(), [this] { patrolLeftSideDown(); });
 }
 
 void LSGameNPC::patrolRightSide() {
     stopAllActions();
     const engine::Vec2 target(centerPos.x + range / 2, centerPos.y);
     const auto seconds = static_cast<float>((static_cast<double>(target.x) - getPositionX()) / kWalkSpeed);
+    walkTo(target, seconds, walkRightAnimation.get(), [this] { patrolRightSideDown(); });
+}
+
+void LSGameNPC::patrolLeftSideDown() { standThenWalk([this] { patrolRightSide(); }); }
+
+void LSGameNPC::patrolRightSideDown() { standThenWalk([this] { patrolLeftSide(); }); }
+
+void LSGameNPC::walkTo(engine::Vec2 target, float seconds, engine::Animation* walk, std::function<void()> arrived) {
     runAction(engine::Sequence::create({
         engine::MoveTo::create(seconds, target),
-        engine::CallFunc::create([this] { patrolRightSideDown(); }),
+        engine::CallFunc::create(std::move(arrived)),
     }));
-    runAction(engine::RepeatForever::create(engine::Animate::create(walkRightAnimation.get())));
+    runAction(engine::RepeatForever::create(engine::Animate::create(walk)));
 }
 
-void LSGameNPC::patrolLeftSideDown() {
+// A pause of 1 to 5 whole seconds at the end of a beat, drawn afresh each time.
+void LSGameNPC::standThenWalk(std::function<void()> walkBack) {
     stopAllActions();
     runAction(engine::Animate::create(standAnimation.get()));
     const auto pause = static_cast<float>(lrand48() % 5 + 1);
     runAction(engine::Sequence::create({
         engine::DelayTime::create(pause),
-        engine::CallFunc::create([this] { patrolRightSide(); }),
-    }));
-}
-
-void LSGameNPC::patrolRightSideDown() {
-    stopAllActions();
-    runAction(engine::Animate::create(standAnimation.get()));
-    const auto pause = static_cast<float>(lrand48() % 5 + 1);
-    runAction(engine::Sequence::create({
-        engine::DelayTime::create(pause),
-        engine::CallFunc::create([this] { patrolLeftSide(); }),
+        engine::CallFunc::create(std::move(walkBack)),
     }));
 }
 

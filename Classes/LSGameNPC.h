@@ -1,6 +1,8 @@
 #pragma once
 // An enemy: walks or hides, decides by chance when to fire, plays its firing
 // sequence and reports the shot to the battle layer.
+#include <functional>
+
 #include "engine/Engine.h"
 
 class LSGameNPC : public engine::Sprite {
@@ -53,6 +55,9 @@ public:
 
 private:
     void buildAnimations();
+    // One beat of the patrol: walking with `walk` until `target`, then `arrived`.
+    void walkTo(engine::Vec2 target, float seconds, engine::Animation* walk, std::function<void()> arrived);
+    void standThenWalk(std::function<void()> walkBack);
     int npcType = 0;
     int adytumNPCType = 1;
     bool isSeeking = false;

@@ -26,13 +26,6 @@ engine::Sprite* switchSprite(int tag) {
     sprite->setTag(tag);
     return sprite;
 }
-
-void storeSwitch(const char* key, bool value) {
-    auto& settings = engine::UserDefault::instance();
-    settings.setBoolForKey(key, value);
-    settings.flush();
-}
-
 }  // namespace
 
 int LSGameSettingView::mytag = 0;
@@ -102,27 +95,27 @@ void LSGameSettingView::flipSwitch(int tag) {
     auto& audio = engine::AudioEngine::instance();
     switch (tag) {
         case kMusicOn:
-            storeSwitch("hasMusic", false);
+            screen::storeSwitch("hasMusic", false);
             audio.stopBackgroundMusic();
             break;
         case kMusicOff:
-            storeSwitch("hasMusic", true);
+            screen::storeSwitch("hasMusic", true);
             audio.preloadBackgroundMusic("bkMusic.mp3");
             audio.playBackgroundMusic("bkMusic.mp3", true);
             break;
         case kEffectOn:
-            storeSwitch("hasEffect", false);
+            screen::storeSwitch("hasEffect", false);
             audio.stopAllEffects();
             break;
         case kEffectOff:
-            storeSwitch("hasEffect", true);
+            screen::storeSwitch("hasEffect", true);
             break;
         case kVibrationOn:
-            storeSwitch("hasVibration", false);
+            screen::storeSwitch("hasVibration", false);
             audio.stopAllEffects();
             break;
         case kVibrationOff:
-            storeSwitch("hasVibration", true);
+            screen::storeSwitch("hasVibration", true);
             screen::reportStatus(11000);
             break;
         default:
@@ -134,10 +127,7 @@ void LSGameSettingView::close() {
     if (mytag == 0) {
         engine::Director::instance().replaceScene(LSOpeningView::scene());
     } else if (mytag == 1) {
-        engine::RefPtr<LSGameSettingView> keepAlive(this);
-        screen::setInputEnabled(getParent(), true);
-        removeFromParentAndCleanup(true);
-        screen::reportStatus(2);
+        screen::closeOverlay(this, 2);
     }
 }
 

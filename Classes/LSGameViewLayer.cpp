@@ -18,6 +18,7 @@
 #include "LSWeaponGrenade.h"
 #include "LSWeaponMachineGun.h"
 #include "LSWeaponPistol.h"
+#include "NodeTree.h"
 #include "SaveGame.h"
 #include "tables/LevelTables.h"
 #include "tables/WeaponTables.h"
@@ -54,12 +55,43 @@ engine::Animation* numberedAnimation(const char* format, std::initializer_list<i
     return engine::Animation::createWithFrameNames(names, delay, loops);
 }
 
+engine::Size sizeOf(const engine::Node* n) { return n ? n->getContentSize() : engine::Size(); }
+
 bool hitTest(const engine::Node* button, engine::Vec2 p) { return button && button->boundingBox().containsPoint(p); }
 
 float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
+// A coordinate wanted beyond 0..limit: `at` goes to the edge, and the
+// overshoot comes back (positive past 0, negative past the limit; else 0).
+float stopAtEdge(float wanted, float limit, float& at) {
+    if (wanted < 0) {
+        at = 0;
+        return -wanted;
+    }
+    if (wanted > limit) {
+        at = limit;
+        return limit - wanted;
+    }
+    return 0;
+}
+
 // The first of the level statics' valid range that a save or caller may miss.
 int validLevel(int n) { return std::clamp(n, 1, 20); }
+
+// The posts the battle answers, registered in this order and removed together.
+struct ObservedPost {
+    const char* name;
+    void (LSGameViewLayer::*handler)(engine::Ref*);
+};
+constexpr ObservedPost kObservedPosts[] = {
+    {"Shoot", &LSGameViewLayer::shoot},
+    {"StopShoot", &LSGameViewLayer::stopShoot},
+    {"NPCShoot", &LSGameViewLayer::npcShoot},
+    {"BulletNumUpdate", &LSGameViewLayer::bulletNumUpdate},
+    {"GameOver", &LSGameViewLayer::gameOver},
+    {"MissionSuccess", &LSGameViewLayer::missionSuccess},
+    {"AdytumExplosion", &LSGameViewLayer::adytumExplosion},
+};
 
 }  // namespace
 
@@ -102,9 +134,8 @@ LSGameViewLayer::LSGameViewLayer() { setName("LSGameViewLayer"); }
 // goes; the observers are removed here, while the engine still exists.
 LSGameViewLayer::~LSGameViewLayer() {
     if (engine::Director::existing())
-        for (const char* name : {"Shoot", "StopShoot", "NPCShoot", "BulletNumUpdate", "GameOver", "MissionSuccess",
-                             "AdytumExplosion"})
-        engine::NotificationCenter::instance().removeObserver(this, name);
+        for (const ObservedPost& post : kObservedPosts)
+            engine::NotificationCenter::instance().removeObserver(this, post.name);
     // Nobody may reach a battle layer that is gone.
     if (sharedInstance == this) sharedInstance = nullptr;
 }
@@ -130,6 +161,9 @@ int LSGameViewLayer::magazineCap(int slot) {
         default: return 0;
     }
 }
+
+// A magazine as full as the cap and the saved stock of the slot's chosen gun allow.
+int LSGameViewLayer::fullMagazine(int slot) const { return std::min(readStock(chosenNumber(slot)), magazineCap(slot)); }
 
 int& LSGameViewLayer::magazineOf(int slot) {
     switch (slot) {
@@ -167,6 +201,11 @@ engine::Node* LSGameViewLayer::addPicture(const std::string& file, engine::Vec2 
     return picture;
 }
 
+void LSGameViewLayer::fadeAway(engine::Node* picture, double seconds, engine::Action* last) {
+    picture->runAction(
+        engine::Sequence::create({engine::DelayTime::create(seconds), engine::FadeOut::create(0.3), last}));
+}
+
 engine::Sprite* LSGameViewLayer::addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite && parent) parent->addChild(sprite, zOrder);
@@ -183,18 +222,7 @@ bool LSGameViewLayer::init() {
                         static_cast<std::uint8_t>(bk[2]), 255}))
         return false;
 
-    if (setting("hasMusic")) {
-        auto& audio = engine::AudioEngine::instance();
-        if (level % 2 == 0) {
-            audio.stopBackgroundMusic();
-            audio.preloadBackgroundMusic("bkMusic2.mp3");
-            audio.playBackgroundMusic("bkMusic2.mp3", true);
-        } else {
-            audio.preloadBackgroundMusic("bkMusic.mp3");
-            audio.playBackgroundMusic("bkMusic.mp3", true);
-        }
-    }
-
+    playLevelMusic();
     DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set currentLevel=%d", level).c_str());
 
     sharedInstance = this;
@@ -202,7 +230,57 @@ bool LSGameViewLayer::init() {
 
     hudBatch = engine::SpriteBatchNode::create("GameMenu.png");
     if (hudBatch) addChild(hudBatch, 4);
+    if (!addCrosshair()) return false;
 
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+
+    drawHelicopterTimes();
+    resetPlayer();
+
+    readChosenWeapons();
+    for (int slot : {kAwpSlot, kMachineGunSlot, kPistolSlot})
+        if (chosenNumber(slot)) magazineOf(slot) = fullMagazine(slot);
+
+    initWeapon();
+    initButton();
+    initMoneyLabel();
+
+    mapLayer = LSGameViewMapLayer::create();
+    if (!mapLayer) {
+        engine::log("LSGameViewLayer: the battlefield of level %d is missing", level);
+        return false;
+    }
+    addChild(mapLayer, 0);
+    if (weaponSlot == kAwpSlot && !lookThroughScope()) return false;
+
+    auto& centre = engine::NotificationCenter::instance();
+    for (const ObservedPost& post : kObservedPosts)
+        centre.addObserver(this, post.name, [this, handler = post.handler](engine::Ref* o) { (this->*handler)(o); });
+
+    initExplosionEffect(nullptr);
+
+    scheduleUpdate();
+    schedule("timeUpdate", [this](float dt) { timeUpdate(dt); }, 1.0f);
+    return true;
+}
+
+void LSGameViewLayer::playLevelMusic() {
+    if (!setting("hasMusic")) return;
+    auto& audio = engine::AudioEngine::instance();
+    if (level % 2 == 0) {
+        audio.stopBackgroundMusic();
+        audio.preloadBackgroundMusic("bkMusic2.mp3");
+        audio.playBackgroundMusic("bkMusic2.mp3", true);
+    } else {
+        audio.preloadBackgroundMusic("bkMusic.mp3");
+        audio.playBackgroundMusic("bkMusic.mp3", true);
+    }
+}
+
+// Hidden until a gun that aims with it is in hand; without its picture the
+// battle cannot be played.
+bool LSGameViewLayer::addCrosshair() {
     const engine::Size win = winSize();
     gunFocus = engine::Sprite::createWithSpriteFrameName("GunFocus.png");
     if (!gunFocus) return false;
@@ -211,12 +289,12 @@ bool LSGameViewLayer::init() {
     addChild(gunFocus, 2);
     gunFocus->setVisible(false);
     gunFocusPos = gunFocus->getPosition();
+    return true;
+}
 
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
-
-    hasHandleTouchInAdytum = false;
-    secondsElapsed = 0;
+// One helicopter a level up to level 7, two up to 14, three beyond; each
+// comes at a random second of its own share of the level's time.
+void LSGameViewLayer::drawHelicopterTimes() {
     const int total = levelTime[level - 1];
     if (level <= 7) {
         helicopterTimes[0] = static_cast<int>(lrand48() % (total - 60)) + 10;
@@ -230,7 +308,11 @@ bool LSGameViewLayer::init() {
         helicopterTimes[1] = static_cast<int>(lrand48() % share) + 10 + share;
         helicopterTimes[2] = static_cast<int>(lrand48() % share) + 10 + (2 * (total - 70)) / 3;
     }
+}
 
+void LSGameViewLayer::resetPlayer() {
+    hasHandleTouchInAdytum = false;
+    secondsElapsed = 0;
     isReloading = false;
     reloadTimer = nullptr;
     headshotCount = 0;
@@ -247,72 +329,36 @@ bool LSGameViewLayer::init() {
     isShooting = false;
     moveDeltaX = moveDeltaY = 0;
     touchPoints.clear();
-
-    readChosenWeapons();
-    for (int slot : {kAwpSlot, kMachineGunSlot, kPistolSlot})
-        if (const int number = chosenNumber(slot)) magazineOf(slot) = std::min(readStock(number), magazineCap(slot));
-
-    initWeapon();
-    initButton();
-    initMoneyLabel();
-
-    mapLayer = LSGameViewMapLayer::create();
-    if (!mapLayer) {
-        engine::log("LSGameViewLayer: the battlefield of level %d is missing", level);
-        return false;
-    }
-    addChild(mapLayer, 0);
-
-    if (weaponSlot == kAwpSlot) {
-        awpMask = engine::Sprite::create("AWPMask.png");
-        if (!awpMask) return false;
-        awpMask->setPosition(win.width / 2, win.height / 2);
-        addChild(awpMask, 2);
-        mapLayer->setScale(kScopeScale);
-    }
-
-    auto& centre = engine::NotificationCenter::instance();
-    centre.addObserver(this, "Shoot", [this](engine::Ref* o) { shoot(o); });
-    centre.addObserver(this, "StopShoot", [this](engine::Ref* o) { stopShoot(o); });
-    centre.addObserver(this, "NPCShoot", [this](engine::Ref* o) { npcShoot(o); });
-    centre.addObserver(this, "BulletNumUpdate", [this](engine::Ref* o) { bulletNumUpdate(o); });
-    centre.addObserver(this, "GameOver", [this](engine::Ref* o) { gameOver(o); });
-    centre.addObserver(this, "MissionSuccess", [this](engine::Ref* o) { missionSuccess(o); });
-    centre.addObserver(this, "AdytumExplosion", [this](engine::Ref* o) { adytumExplosion(o); });
-
-    initExplosionEffect(nullptr);
-
-    scheduleUpdate();
-    schedule("timeUpdate", [this](float dt) { timeUpdate(dt); }, 1.0f);
-    return true;
 }
 
 void LSGameViewLayer::initWeapon() {
-    if (pistolNo) {
-        weaponSlot = kPistolSlot;
-        weapon = LSWeaponPistol::create();
-    } else if (machineGunNo) {
-        weaponSlot = kMachineGunSlot;
-        weapon = LSWeaponMachineGun::create();
-    } else if (awpNo) {
-        weaponSlot = kAwpSlot;
-        weapon = LSWeaponAWP::create();
-    } else {
-        // No gun chosen (a fresh save): grenades are always owned, so they
-        // go in hand and every control has a weapon to work on.
-        weaponSlot = kGrenadeSlot;
-        weapon = LSWeaponGrenade::create();
-        weapon->print();
-        addChild(weapon);
+    // With no gun chosen (a fresh save) the grenades, which are always owned,
+    // go in hand, so that every control has a weapon to work on.
+    weaponSlot = pistolNo ? kPistolSlot : machineGunNo ? kMachineGunSlot : awpNo ? kAwpSlot : kGrenadeSlot;
+    holdWeapon(weaponSlot);
+    if (weaponSlot == kGrenadeSlot) {
         gunFocus->setVisible(true);
         changeGunPortrait(kGrenadeNo);
         return;
     }
+    loadGun(chosenNumber(weaponSlot), magazineOf(weaponSlot));
+}
+
+void LSGameViewLayer::holdWeapon(int slot) {
+    switch (slot) {
+        case kPistolSlot: weapon = LSWeaponPistol::create(); break;
+        case kMachineGunSlot: weapon = LSWeaponMachineGun::create(); break;
+        case kAwpSlot: weapon = LSWeaponAWP::create(); break;
+        default: weapon = LSWeaponGrenade::create(); break;
+    }
     weapon->print();
     addChild(weapon);
-    weapon->setWeaponNo(chosenNumber(weaponSlot));
-    weapon->setBulletNum(magazineOf(weaponSlot));
-    changeGunPortrait(chosenNumber(weaponSlot));
+}
+
+void LSGameViewLayer::loadGun(int weaponNo, int magazine) {
+    weapon->setWeaponNo(weaponNo);
+    weapon->setBulletNum(magazine);
+    changeGunPortrait(weaponNo);
 }
 
 void LSGameViewLayer::changeGunPortrait(int weaponNo) {
@@ -346,28 +392,42 @@ void LSGameViewLayer::changeGunPortrait(int weaponNo) {
 }
 
 void LSGameViewLayer::initButton() {
-    const engine::Size win = winSize();
-    auto size = [](const engine::Node* n) { return n ? n->getContentSize() : engine::Size(); };
+    addControlButtons();
+    addLevelAndLifeBar();
+    addAmmunitionPanel();
+    addClockAndEnemyCount();
+    addEdgeHints();
+    shootSpark = addFrameSprite("LSPlayerShootSpark.png", this, 2);
+    if (shootSpark) {
+        shootSpark->setVisible(false);
+        shootSpark->setPosition(0, 0);
+    }
+}
 
+void LSGameViewLayer::addControlButtons() {
+    const engine::Size win = winSize();
     hideButton = addFrameSprite("Hide.png", this, 2);
-    if (hideButton) hideButton->setPosition(size(hideButton).width / 2 + 20, size(hideButton).height / 2 + 20);
+    if (hideButton) hideButton->setPosition(sizeOf(hideButton).width / 2 + 20, sizeOf(hideButton).height / 2 + 20);
 
     shootButton = addFrameSprite("Shoot.png", hudBatch, 0);
-    const engine::Size shoot = size(shootButton);
+    const engine::Size shoot = sizeOf(shootButton);
     if (shootButton) shootButton->setPosition(win.width - shoot.width / 2, shoot.height / 2);
 
     loadBulletButton = addFrameSprite("LoadBullet.png", hudBatch, 0);
     if (loadBulletButton)
-        loadBulletButton->setPosition(win.width - size(loadBulletButton).width,
-                                      shoot.height + size(loadBulletButton).height / 2);
+        loadBulletButton->setPosition(win.width - sizeOf(loadBulletButton).width,
+                                      shoot.height + sizeOf(loadBulletButton).height / 2);
 
     switchWeaponButton = addFrameSprite("SwitchWeapon.png", hudBatch, 0);
     if (switchWeaponButton)
-        switchWeaponButton->setPosition(win.width - shoot.width - size(switchWeaponButton).width / 2,
-                                        size(switchWeaponButton).height / 2);
+        switchWeaponButton->setPosition(win.width - shoot.width - sizeOf(switchWeaponButton).width / 2,
+                                        sizeOf(switchWeaponButton).height / 2);
+}
 
+void LSGameViewLayer::addLevelAndLifeBar() {
+    const engine::Size win = winSize();
     if (engine::Sprite* plate = addFrameSprite("LSLevelBk.png", hudBatch, 0))
-        plate->setPosition(size(plate).width / 2, win.height - size(plate).height / 2);
+        plate->setPosition(sizeOf(plate).width / 2, win.height - sizeOf(plate).height / 2);
 
     engine::Label* levelLabel = engine::Label::create(engine::stringf("%d", level), "Verdana", 50);
     levelLabel->setPosition(35, win.height - 30);
@@ -385,27 +445,33 @@ void LSGameViewLayer::initButton() {
         lifeBar->setPosition(166, win.height - 38);
         addChild(lifeBar, 4);
     }
+}
 
+void LSGameViewLayer::addAmmunitionPanel() {
+    const engine::Size win = winSize();
     const char* icon = "LSGameViewMenuGrenade.png";
     if (weaponSlot == kPistolSlot) icon = "LSGameViewMenuPistol.png";
     if (weaponSlot == kMachineGunSlot) icon = "LSGameViewMenuMachineGun.png";
     if (weaponSlot == kAwpSlot) icon = "LSGameViewMenuAWP.png";
     weaponIcon = addFrameSprite(icon, hudBatch, 0);
-    const engine::Size iconSize = size(weaponIcon);
+    const engine::Size iconSize = sizeOf(weaponIcon);
     if (weaponIcon) weaponIcon->setPosition(win.width - iconSize.width / 2, win.height - iconSize.height / 2);
 
     engine::Vec2 platePos(win.width - 60, win.height - iconSize.height - 20);
     if (engine::Sprite* plate = addFrameSprite("BulletNum.png", hudBatch, 0)) {
-        platePos = {win.width - size(plate).width / 2, win.height - iconSize.height - size(plate).height / 2};
+        platePos = {win.width - sizeOf(plate).width / 2, win.height - iconSize.height - sizeOf(plate).height / 2};
         plate->setPosition(platePos);
     }
     bulletLabel = engine::Label::create("", "Verdana", 22);
     bulletLabel->setPosition(platePos.x + 15, platePos.y);
     addChild(bulletLabel, 4);
     bulletNumUpdate(nullptr);
+}
 
+void LSGameViewLayer::addClockAndEnemyCount() {
+    const engine::Size win = winSize();
     menuButton = addFrameSprite("LSGameViewMenuSetting.png", hudBatch, 0);
-    if (menuButton) menuButton->setPosition(win.width / 2, win.height - size(menuButton).height / 2);
+    if (menuButton) menuButton->setPosition(win.width / 2, win.height - sizeOf(menuButton).height / 2);
 
     timeLeft = levelTime[level - 1];
     timeLabel = engine::Label::create("", "Verdana", 20);
@@ -417,7 +483,11 @@ void LSGameViewLayer::initButton() {
     npcNumLabel = engine::Label::create(engine::stringf("%d", enemiesLeft), "Verdana", 20);
     npcNumLabel->setPosition(192, 464);
     addChild(npcNumLabel, 4);
+}
 
+// Arrows at the left and right edges that blink while enemies stand beyond them.
+void LSGameViewLayer::addEdgeHints() {
+    const engine::Size win = winSize();
     leftHint = addFrameSprite("LSHint.png", hudBatch, 0);
     if (leftHint) {
         leftHint->setAnchorPoint({0, 0.5f});
@@ -432,17 +502,12 @@ void LSGameViewLayer::initButton() {
         rightHint->setPosition(win.width, win.height / 2);
     }
     isLeftHintBlinking = isRightHintBlinking = false;
-
-    shootSpark = addFrameSprite("LSPlayerShootSpark.png", this, 2);
-    if (shootSpark) {
-        shootSpark->setVisible(false);
-        shootSpark->setPosition(0, 0);
-    }
 }
 
 void LSGameViewLayer::initMoneyLabel() {
     const engine::Size win = winSize();
-    if (engine::Sprite* coin = addFrameSprite("LSGameViewMoney.png", hudBatch, 0)) coin->setPosition(25, win.height - 104);
+    if (engine::Sprite* coin = addFrameSprite("LSGameViewMoney.png", hudBatch, 0))
+        coin->setPosition(25, win.height - 104);
     moneyLabel = engine::Label::create(engine::stringf("%d", readMoney()), "Verdana", 20);
     moneyLabel->setAnchorPoint({0, 0.5f});
     moneyLabel->setPosition(52, win.height - 104);
@@ -630,22 +695,10 @@ void LSGameViewLayer::moveCrosshair() {
         gunFocus->setPosition(q);
         return;
     }
+    // Past an edge the crosshair stops on it, and the overshoot pans the field.
     engine::Vec2 next = c;
-    float ex = 0, ey = 0;
-    if (q.x < 0) {
-        next.x = 0;
-        ex = -q.x;
-    } else if (q.x > win.width) {
-        next.x = win.width;
-        ex = win.width - q.x;
-    }
-    if (q.y < 0) {
-        next.y = 0;
-        ey = -q.y;
-    } else if (q.y > win.height) {
-        next.y = win.height;
-        ey = win.height - q.y;
-    }
+    const float ex = stopAtEdge(q.x, win.width, next.x);
+    const float ey = stopAtEdge(q.y, win.height, next.y);
     gunFocus->setPosition(next);
     const engine::Vec2 m = mapLayer->getPosition();
     mapLayer->setPosition(clampf(m.x + ex, win.width / 2 - kFieldWidth / 2, kFieldWidth / 2 - win.width / 2),
@@ -763,14 +816,21 @@ void LSGameViewLayer::switchWeapon() {
     playEffect("SwitchWeapon1.mp3");
 }
 
-void LSGameViewLayer::zoomIn() {
+// The scope's mask over the window and the field magnified; false, with the
+// view unchanged, when the mask picture is missing.
+bool LSGameViewLayer::lookThroughScope() {
     awpMask = engine::Sprite::create("AWPMask.png");
-    if (!awpMask) return;
+    if (!awpMask) return false;
     const engine::Size win = winSize();
     awpMask->setPosition(win.width / 2, win.height / 2);
     addChild(awpMask, 2);
     mapLayer->setScale(kScopeScale);
-    if (isHidden) return;
+    return true;
+}
+
+void LSGameViewLayer::zoomIn() {
+    if (!lookThroughScope() || isHidden) return;
+    const engine::Size win = winSize();
     stopViewMoves();
     const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
     moveDeltaX = (c.x - m.x - 400) * 3;
@@ -807,14 +867,7 @@ void LSGameViewLayer::changeWeapon(int slot) {
     if (slot < kPistolSlot || slot > kGrenadeSlot) return;
     if (slot == kPistolSlot) gunFocus->setVisible(false);
     if (slot == kAwpSlot || slot == kGrenadeSlot) gunFocus->setVisible(true);
-    switch (slot) {
-        case kPistolSlot: weapon = LSWeaponPistol::create(); break;
-        case kMachineGunSlot: weapon = LSWeaponMachineGun::create(); break;
-        case kAwpSlot: weapon = LSWeaponAWP::create(); break;
-        default: weapon = LSWeaponGrenade::create(); break;
-    }
-    weapon->print();
-    addChild(weapon);
+    holdWeapon(slot);
     if (slot == kGrenadeSlot) {
         changeGunPortrait(kGrenadeNo);
         return;
@@ -824,9 +877,7 @@ void LSGameViewLayer::changeWeapon(int slot) {
     // changed the gun of this kind during a pause).
     int& magazine = magazineOf(slot);
     magazine = std::min(magazine, readStock(number));
-    weapon->setWeaponNo(number);
-    weapon->setBulletNum(magazine);
-    changeGunPortrait(number);
+    loadGun(number, magazine);
 }
 
 void LSGameViewLayer::showDoors() {
@@ -952,13 +1003,7 @@ void LSGameViewLayer::initExplosionEffect(engine::Ref*) {
     explosion = LSParticleBomb::create();
     if (!explosion) return;
     mapLayer->addChild(explosion.get(), 10);
-    if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
-        explosion->setDisplayFrame(snow);
-    explosion->life = 1.0f;
-    explosion->lifeVar = 0;
-    explosion->speed = 100;
-    explosion->speedVar = 40;
-    explosion->emissionRate = 1000;
+    explosion->tuneBurst(1.0f, 100, 1000);
     const engine::Size win = winSize();
     explosion->setPosition(win.width / 2, win.height / 2);
     explosion->stopSystem();
@@ -1017,7 +1062,8 @@ void LSGameViewLayer::startReload() {
     }
     isReloading = true;
     reloadPercentage = 10;
-    reloadTimer = engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("LSLoadWeaponTimerSprite.png"));
+    reloadTimer =
+        engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("LSLoadWeaponTimerSprite.png"));
     if (reloadTimer) {
         reloadTimer->setType(engine::ProgressTimer::Type::Radial);
         reloadTimer->setPercentage(reloadPercentage);
@@ -1064,30 +1110,17 @@ void LSGameViewLayer::npcShoot1(engine::Vec2 impact) {
     const engine::Vec2 p = impact + mapLayer->getPosition();
     if (isHidden) return;
     playEffect("enemy_fire.mp3");
-    if (life == 0) {
-        engine::log("you are dead");
-        return;
-    }
-    setLife(life - 5);
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
-    if (life > 0) {
-        engine::Node* hurt = addPicture("LSHurt.png", p, 0);
-        playEffect("player_injured.mp3");
-        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
-                                                  removeWhenDone()}));
-    } else {
-        engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
-        playEffect("player_killed.mp3");
-        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
-                                                  engine::CallFuncN::create([this](engine::Node* n) {
-                                                      removeNodeFromParent(n);
-                                                      playerDied();
-                                                  })}));
-    }
+    takeEnemyHit(p);
 }
 
 void LSGameViewLayer::npcShoot(engine::Ref*) {
     if (isHidden) return;
+    takeEnemyHit({400, 240});
+}
+
+// A wound shows where it was taken; the killing one covers the screen, and the
+// level ends only once that picture has faded.
+void LSGameViewLayer::takeEnemyHit(engine::Vec2 woundAt) {
     if (life == 0) {
         engine::log("you are dead");
         return;
@@ -1095,18 +1128,16 @@ void LSGameViewLayer::npcShoot(engine::Ref*) {
     setLife(life - 5);
     if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
     if (life > 0) {
-        engine::Node* hurt = addPicture("LSHurt.png", {400, 240}, 0);
+        engine::Node* hurt = addPicture("LSHurt.png", woundAt, 0);
         playEffect("player_injured.mp3");
-        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
-                                                  removeWhenDone()}));
+        fadeAway(hurt, 1.0, removeWhenDone());
     } else {
         engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
         playEffect("player_killed.mp3");
-        hurt->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3),
-                                                  engine::CallFuncN::create([this](engine::Node* n) {
-                                                      removeNodeFromParent(n);
-                                                      playerDied();
-                                                  })}));
+        fadeAway(hurt, 1.0, engine::CallFuncN::create([this](engine::Node* n) {
+                     removeNodeFromParent(n);
+                     playerDied();
+                 }));
     }
 }
 
@@ -1116,9 +1147,7 @@ void LSGameViewLayer::adytumNpcShoot() {
         return;
     }
     life = 0;
-    engine::Node* hurt = addPicture("LSGetHurt.png", {400, 240}, 0);
-    hurt->runAction(
-        engine::Sequence::create({engine::DelayTime::create(1.0), engine::FadeOut::create(0.3), removeWhenDone()}));
+    fadeAway(addPicture("LSGetHurt.png", {400, 240}, 0), 1.0, removeWhenDone());
     setLife(0);
     playEffect("player_killed.mp3");
     for (const auto& room : rooms) room->setTouchEnabled(false);
@@ -1133,13 +1162,7 @@ void LSGameViewLayer::adytumExplosion(engine::Ref*) {
     RevursivelyStopAllChildren(this);
     if (LSParticleBomb* bomb = LSParticleBomb::create()) {
         addChild(bomb, 3);
-        if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
-            bomb->setDisplayFrame(snow);
-        bomb->life = 3.0f;
-        bomb->lifeVar = 0;
-        bomb->speed = 300;
-        bomb->speedVar = 40;
-        bomb->emissionRate = 10000;
+        bomb->tuneBurst(3.0f, 300, 10000);
         bomb->setPosition(400, 240);
     }
     gameOver(nullptr);
@@ -1195,7 +1218,8 @@ void LSGameViewLayer::helicopterAppear() {
     playEffect("helicopter.mp3");
     helicopterSide = static_cast<int>(lrand48() % 2);
     const bool fromRight = helicopterSide == 0;
-    engine::Sprite* helicopter = engine::Sprite::createWithSpriteFrameName(fromRight ? "LSHelicopter6.png" : "LSHelicopter26.png");
+    engine::Sprite* helicopter =
+        engine::Sprite::createWithSpriteFrameName(fromRight ? "LSHelicopter6.png" : "LSHelicopter26.png");
     if (!helicopter) helicopter = engine::create<engine::Sprite>();
     helicopter->setPosition(fromRight ? engine::Vec2(800, 480) : engine::Vec2(0, 480));
     helicopter->setScale(0.1f);
@@ -1228,13 +1252,8 @@ void LSGameViewLayer::helicopterShoot(engine::Node* helicopter) {
     if (isHidden || life == 0) return;
 
     const engine::Size win = winSize();
-    engine::Node* hurt = addPicture("LSGetHurt.png", {win.width / 2, win.height / 2}, 0);
-    hurt->runAction(
-        engine::Sequence::create({engine::DelayTime::create(2.0), engine::FadeOut::create(0.3), removeWhenDone()}));
-    if (engine::Sprite* flash = addFrameSprite("LSPlayerShootSpark.png", helicopter, 0)) {
-        flash->setPosition(159, 64);
-        flash->runAction(engine::Sequence::create({engine::RotateBy::create(2.0, 2880), removeWhenDone()}));
-    }
+    fadeAway(addPicture("LSGetHurt.png", {win.width / 2, win.height / 2}, 0), 2.0, removeWhenDone());
+    addMuzzleFlash(helicopter, {159, 64}, 2.0, 2880);
     setLife(life - 80);
     if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
     if (life == 0) {
@@ -1243,6 +1262,14 @@ void LSGameViewLayer::helicopterShoot(engine::Node* helicopter) {
     } else {
         playEffect("player_injured.mp3");
     }
+}
+
+// Spins at the gun's muzzle for as long as the burst lasts, then goes.
+void LSGameViewLayer::addMuzzleFlash(engine::Node* vehicle, engine::Vec2 muzzle, double seconds, float degrees) {
+    engine::Sprite* flash = addFrameSprite("LSPlayerShootSpark.png", vehicle, 0);
+    if (!flash) return;
+    flash->setPosition(muzzle);
+    flash->runAction(engine::Sequence::create({engine::RotateBy::create(seconds, degrees), removeWhenDone()}));
 }
 
 void LSGameViewLayer::helicopterLeave(engine::Node* helicopter) {
@@ -1283,12 +1310,7 @@ void LSGameViewLayer::AFVAppear() {
 
 void LSGameViewLayer::AFVStartShoot(engine::Node*) {
     afvShotCount = 0;
-    if (afvSprite) {
-        if (engine::Sprite* flash = addFrameSprite("LSPlayerShootSpark.png", afvSprite, 0)) {
-            flash->setPosition(235, 77);
-            flash->runAction(engine::Sequence::create({engine::RotateBy::create(4.0, 5760), removeWhenDone()}));
-        }
-    }
+    if (afvSprite) addMuzzleFlash(afvSprite, {235, 77}, 4.0, 5760);
     playEffect("armored_car_fire.mp3");
     schedule("AFVShootEffect", [this](float dt) { AFVShootEffect(dt); }, 0.3f);
     schedule("AFVShoot", [this](float dt) { AFVShoot(dt); }, 0.1f);
@@ -1391,7 +1413,7 @@ void LSGameViewLayer::gameContinue() {
     // A gun newly chosen in the shop comes loaded, as at the start of a level.
     for (int slot : {kPistolSlot, kMachineGunSlot, kAwpSlot}) {
         const int number = chosenNumber(slot);
-        if (number != oldNumbers[slot]) magazineOf(slot) = number ? std::min(readStock(number), magazineCap(slot)) : 0;
+        if (number != oldNumbers[slot]) magazineOf(slot) = number ? fullMagazine(slot) : 0;
     }
     bulletNumUpdate(nullptr);
     if (isDoorsShown)
@@ -1399,27 +1421,11 @@ void LSGameViewLayer::gameContinue() {
             if (static_cast<int>(i) + 1 != currentDoor) rooms[i]->runInBackground();
 }
 
-void LSGameViewLayer::RevursivelyPauseAllChildren(engine::Node* node) {
-    if (!node) return;
-    node->pauseSchedulerAndActions();
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) RevursivelyPauseAllChildren(child);
-}
+void LSGameViewLayer::RevursivelyPauseAllChildren(engine::Node* node) { nodetree::pauseSubtree(node); }
 
-void LSGameViewLayer::RevursivelyResumeAllChildren(engine::Node* node) {
-    if (!node) return;
-    node->resumeSchedulerAndActions();
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) RevursivelyResumeAllChildren(child);
-}
+void LSGameViewLayer::RevursivelyResumeAllChildren(engine::Node* node) { nodetree::resumeSubtree(node); }
 
-void LSGameViewLayer::RevursivelyStopAllChildren(engine::Node* node) {
-    if (!node) return;
-    node->unscheduleAllCallbacks();
-    node->stopAllActions();
-    const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children) RevursivelyStopAllChildren(child);
-}
+void LSGameViewLayer::RevursivelyStopAllChildren(engine::Node* node) { nodetree::stopSubtree(node); }
 
 void LSGameViewLayer::onEnter() {
     LayerColor::onEnter();

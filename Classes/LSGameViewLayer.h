@@ -171,8 +171,26 @@ private:
     static int readMoney();
     void readChosenWeapons();
     static int magazineCap(int slot);
+    int fullMagazine(int slot) const;
     int& magazineOf(int slot);
     int chosenNumber(int slot) const;
+
+    // steps of setting up a level
+    void playLevelMusic();
+    bool addCrosshair();
+    void drawHelicopterTimes();
+    void resetPlayer();
+    void addControlButtons();
+    void addLevelAndLifeBar();
+    void addAmmunitionPanel();
+    void addClockAndEnemyCount();
+    void addEdgeHints();
+
+    // the weapon in hand: created, printed and added; a gun then gets its
+    // number and magazine
+    void holdWeapon(int slot);
+    void loadGun(int weaponNo, int magazine);
+    bool lookThroughScope();
 
     // helpers of the controls and the fire control
     void firePress();
@@ -185,9 +203,17 @@ private:
     void stopViewMoves();
     void zoomOut(float oldScale);
     void endTouches(const engine::TouchList& touches);
-    // A picture that waits, fades and goes; an empty node stands in for a
-    // missing file so that what follows it still happens.
+
+    // the enemies' fire
+    void takeEnemyHit(engine::Vec2 woundAt);
+    void addMuzzleFlash(engine::Node* vehicle, engine::Vec2 muzzle, double seconds, float degrees);
+
+    // pictures, sounds and settings
+    // An empty node stands in for a missing picture, so that the actions run
+    // on it (a fade, the end of the level) still happen.
     engine::Node* addPicture(const std::string& file, engine::Vec2 position, int zOrder);
+    // The picture waits, fades out in 0.3 s and ends with `last`.
+    void fadeAway(engine::Node* picture, double seconds, engine::Action* last);
     engine::Sprite* addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder);
     void playEffect(const std::string& file) const;
     static bool setting(const char* key);

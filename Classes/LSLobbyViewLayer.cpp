@@ -130,10 +130,7 @@ void LSLobbyViewLayer::leave() {
     if (mytag == 0) {
         engine::Director::instance().replaceScene(LSOpeningView::scene());
     } else if (mytag == 1) {
-        engine::RefPtr<LSLobbyViewLayer> keepAlive(this);
-        screen::setInputEnabled(getParent(), true);
-        removeFromParentAndCleanup(true);
-        screen::reportStatus(2);
+        screen::closeOverlay(this, 2);
     }
 }
 

@@ -63,7 +63,7 @@ void LSOpeningViewLayer::onTouchesBegan(const engine::TouchList& touches) {
 
 void LSOpeningViewLayer::pressContinue(bool weaponChosen) {
     if (mytag == 1) {
-        resumeBattle();
+        screen::resumeBattleFrom(this);
     } else if (mytag == 0) {
         if (weaponChosen) {
             LSGameViewLayer::setLevel(screen::savedCurrentLevel());
@@ -119,17 +119,6 @@ void LSOpeningViewLayer::addOverlay(engine::Node* overlay) {
     if (!overlay) return;
     overlay->setPosition(0, 0);
     addChild(overlay, kOverlayZ);
-}
-
-void LSOpeningViewLayer::resumeBattle() {
-    // Taken before leaving the tree: removal may release this layer's last owner.
-    engine::RefPtr<LSOpeningViewLayer> keepAlive(this);
-    removeFromParentAndCleanup(true);
-    if (LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer()) {
-        battle->gameContinue();
-        screen::setInputEnabled(battle, true);
-    }
-    screen::reportStatus(6);
 }
 
 void LSOpeningViewLayer::onBackKey() {

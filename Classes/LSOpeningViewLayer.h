@@ -23,7 +23,6 @@ private:
     void pressShop();
     void openShopScene();
     void addOverlay(engine::Node* overlay);
-    void resumeBattle();
 
     engine::Sprite* newGameButton = nullptr;
     engine::Sprite* continueButton = nullptr;

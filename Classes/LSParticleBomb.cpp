@@ -41,3 +41,13 @@ bool LSParticleBomb::initWithTotalParticles(unsigned totalParticles) {
     setBlendAdditive(true);
     return true;
 }
+
+void LSParticleBomb::tuneBurst(float lifeSeconds, float particleSpeed, float particlesPerSecond) {
+    if (engine::SpriteFrame* snow = engine::SpriteFrameCache::instance().spriteFrameByName("snow.png"))
+        setDisplayFrame(snow);
+    life = lifeSeconds;
+    lifeVar = 0;
+    speed = particleSpeed;
+    speedVar = 40;
+    emissionRate = particlesPerSecond;
+}

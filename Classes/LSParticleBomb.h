@@ -9,4 +9,7 @@ public:
     LSParticleBomb();
     bool init() override;
     bool initWithTotalParticles(unsigned totalParticles) override;
+    // Tunes the preset for one explosion: the "snow.png" frame for every
+    // particle, a fixed life, the speed give or take 40, and the emission rate.
+    void tuneBurst(float lifeSeconds, float particleSpeed, float particlesPerSecond);
 };

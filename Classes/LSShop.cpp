@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "LSGameViewLayer.h"
 #include "LSOpeningView.h"
 #include "ScreenKit.h"
 #include "tables/WeaponTables.h"
@@ -154,30 +153,13 @@ void LSShop::onBackKey() {
 void LSShop::backAction() {
     switch (mytag) {
         case 0: engine::Director::instance().replaceScene(LSOpeningView::scene()); break;
-        case 1: closeOverlay(2); break;
-        case 2: resumeBattle(); break;
-        case 3: closeOverlay(8); break;
-        case 4: closeOverlay(9); break;
-        case 5: closeOverlay(5); break;
+        case 1: screen::closeOverlay(this, 2); break;
+        case 2: screen::resumeBattleFrom(this); break;
+        case 3: screen::closeOverlay(this, 8); break;
+        case 4: screen::closeOverlay(this, 9); break;
+        case 5: screen::closeOverlay(this, 5); break;
         default: break;
     }
-}
-
-void LSShop::closeOverlay(int statusCode) {
-    engine::RefPtr<LSShop> keepAlive(this);
-    screen::setInputEnabled(getParent(), true);
-    removeFromParentAndCleanup(true);
-    screen::reportStatus(statusCode);
-}
-
-void LSShop::resumeBattle() {
-    engine::RefPtr<LSShop> keepAlive(this);
-    removeFromParentAndCleanup(true);
-    if (LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer()) {
-        battle->gameContinue();
-        screen::setInputEnabled(battle, true);
-    }
-    screen::reportStatus(6);
 }
 
 void LSShop::switchTab(int tab) {

@@ -44,8 +44,6 @@ private:
     engine::Sprite* addTab(const char* frame, float y);
     engine::Sprite* tabButton(int tab) const;
     void backAction();
-    void closeOverlay(int statusCode);
-    void resumeBattle();
     void switchTab(int tab);
     void replaceTableView();
     void routeTableTouches();

@@ -1,6 +1,7 @@
 #include "SaveGame.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "DBHandler.h"
 #include "engine/Services.h"
@@ -24,9 +25,13 @@ bool weaponRowInPlace(int weaponNo) {
     return DBHandler::sharedDBHandler()->getInt("weaponInfo", weaponNo - 1, kWeaponNoColumn) == weaponNo;
 }
 
+int cellOf(const std::vector<int>& row, int column) { return column < std::ssize(row) ? row[column] : 0; }
+
+// One read of the row, as the stock is read on every bullet fired.
 int weaponInfo(int weaponNo, int column) {
-    if (!isWeaponNumber(weaponNo) || !weaponRowInPlace(weaponNo)) return 0;
-    return DBHandler::sharedDBHandler()->getInt("weaponInfo", weaponNo - 1, column);
+    if (!isWeaponNumber(weaponNo)) return 0;
+    const std::vector<int> row = DBHandler::sharedDBHandler()->getRow("weaponInfo", weaponNo - 1);
+    return cellOf(row, kWeaponNoColumn) == weaponNo ? cellOf(row, column) : 0;
 }
 
 // The first copy of each weapon's row survives; rows of unknown weapons go;
@@ -46,8 +51,9 @@ constexpr const char* kRepairWeaponRows =
 }  // namespace
 
 int SaveGame::highestLevel() {
-    if (!hasGameInfo()) return 0;
-    return std::clamp(gameInfo(kLevelColumn), 1, kLevelCount + 1);
+    const std::vector<int> row = DBHandler::sharedDBHandler()->getRow("gameInfo", kGameInfoRow);
+    if (cellOf(row, kIdColumn) == 0) return 0;  // no gameInfo row, as hasGameInfo() tells it
+    return std::clamp(cellOf(row, kLevelColumn), 1, kLevelCount + 1);
 }
 
 int SaveGame::currentLevel() {

@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces the front-end screens and the shop share: pictures that never
 // come back null, button hit tests, the overlay input switch, sound effects
-// behind the player's switch, and the saved cells the screens read.
+// behind the player's switch, closing an overlay, and the saved cells the
+// screens read.
 #include <string>
 
 #include "DBHandler.h"
 #include "LSAdHandler.h"
+#include "LSGameViewLayer.h"
 #include "SaveGame.h"
 #include "engine/Engine.h"
 
@@ -51,6 +53,13 @@ inline void setInputEnabled(engine::Node* node, bool enabled) {
     }
 }
 
+// A settings switch is written through at once, so it survives the app being killed.
+inline void storeSwitch(const char* key, bool value) {
+    auto& settings = engine::UserDefault::instance();
+    settings.setBoolForKey(key, value);
+    settings.flush();
+}
+
 inline bool effectsOn() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }
 
 inline void playEffect(const std::string& file) {
@@ -58,6 +67,28 @@ inline void playEffect(const std::string& file) {
 }
 
 inline void reportStatus(int code) { LSAdHandler::callAndroidFunction(code); }
+
+// An overlay goes and gives its opener the input back; `statusCode` names the
+// screen that is on top again.
+inline void closeOverlay(engine::Node* overlay, int statusCode) {
+    // Taken before leaving the tree: removal may release the overlay's last owner.
+    const engine::RefPtr<engine::Node> keepAlive(overlay);
+    setInputEnabled(overlay->getParent(), true);
+    overlay->removeFromParentAndCleanup(true);
+    reportStatus(statusCode);
+}
+
+// An overlay over the paused battle goes, and the battle plays on with the
+// guns the player may have chosen meanwhile.
+inline void resumeBattleFrom(engine::Node* overlay) {
+    const engine::RefPtr<engine::Node> keepAlive(overlay);
+    overlay->removeFromParentAndCleanup(true);
+    if (LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer()) {
+        battle->gameContinue();
+        setInputEnabled(battle, true);
+    }
+    reportStatus(6);
+}
 
 inline void logBackKey() { engine::log("Android- KeyBackClicked!"); }
 

@@ -59,7 +59,9 @@ Director::Director()
       textures_(std::make_unique<TextureCache>()),
       frames_cache_(std::make_unique<SpriteFrameCache>()) {}
 
-Director::~Director() = default;
+// Also when the program ends without reset(): scenes must go before the
+// services their destructors use.
+Director::~Director() { teardown(); }
 
 // Scenes leave while every service still exists, so their exit hooks and
 // destructors find what they expect.

@@ -110,6 +110,11 @@ const unsigned char* Texture2D::pixels() {
     return pixels_.empty() ? nullptr : pixels_.data();
 }
 
+void Texture2D::releasePixels() {
+    std::vector<unsigned char>().swap(pixels_);
+    decoded_ = false;
+}
+
 // ---- TextureCache ----
 
 Texture2D* TextureCache::addImage(const std::string& file) {

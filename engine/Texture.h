@@ -22,6 +22,9 @@ public:
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // RGBA8, row 0 at the top; decoded on first call, null if the file is unreadable.
     const unsigned char* pixels();
+    // Frees the decoded pixels once a backend holds its own copy; a later
+    // pixels() call decodes the file again.
+    void releasePixels();
     // Slot for the drawing backend's own texture object.
     void* backendHandle = nullptr;
     void (*backendRelease)(void*) = nullptr;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+const auto kProgramStart = std::chrono::steady_clock::now();
+
 std::string programDir(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -59,6 +61,12 @@ public:
         if (!window_.pumpEvents()) return false;
         engine::Director::instance().mainLoop(kFrame);
         window_.present();
+        if (!shownFirstFrame_) {
+            shownFirstFrame_ = true;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                  kProgramStart);
+            engine::log("first frame shown %ld ms after start", static_cast<long>(ms.count()));
+        }
         next_ += std::chrono::microseconds(static_cast<long>(kFrame * 1e6));
         const auto now = std::chrono::steady_clock::now();
         if (next_ > now)
@@ -84,6 +92,7 @@ private:
     engine::sdl::Window& window_;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool open_ = true;
+    bool shownFirstFrame_ = false;
 };
 
 int runScript(ScriptHost& host, const std::string& script) {

@@ -6,7 +6,7 @@
 #include "LSGameMenu.h"
 #include "LSVictory.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 void hideAndWait(GameHarness& h, LSGameViewLayer* battle) {
@@ -22,10 +22,10 @@ TEST_F(BattleTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
     EXPECT_EQ(battle->getLife(), 95);
     EXPECT_FLOAT_EQ(battle->getLifeBar()->getPercentage(), 95);
     EXPECT_TRUE(h.traced("effect player_injured.mp3"));
-    EXPECT_EQ(countFiles(battle, "LSHurt.png"), 1);
+    EXPECT_EQ(countPictures(battle, "LSHurt.png"), 1);
     EXPECT_EQ(h.statusCodes().back(), 10500);
     h.wait(1.4);
-    EXPECT_EQ(countFiles(battle, "LSHurt.png"), 0);
+    EXPECT_EQ(countPictures(battle, "LSHurt.png"), 0);
 
     hideAndWait(h, battle);
     h.clearTrace();
@@ -184,7 +184,7 @@ TEST_F(BattleTest, TwoEndingsShowOneResultScreen) {
     battle->gameOver(nullptr);
     h.wait(1.0);
     battle->gameOver(nullptr);
-    EXPECT_EQ(countFiles(battle, "LSGetHurt.png"), 2);
+    EXPECT_EQ(countPictures(battle, "LSGetHurt.png"), 2);
     h.wait(2.05);
     EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
     h.wait(2.0);
@@ -267,4 +267,4 @@ TEST_F(BattleTest, ClosedRoomsStayClosedAfterAResume) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

@@ -2,7 +2,7 @@
 // pan limits, hiding, and the weapon cycle with its zoom.
 #include "BattleFixture.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 constexpr engine::Vec2 kAimStart{300, 300};  // away from every button
@@ -112,7 +112,7 @@ TEST_F(BattleTest, HidingFreezesAimAndTakesTheWallsTime) {
     h.wait(0.4);
     EXPECT_FALSE(battle->getIsHidden());
     EXPECT_FLOAT_EQ(map->getPositionY(), 0);
-    EXPECT_EQ(countFiles(battle, "Wall.png"), 0);
+    EXPECT_EQ(countPictures(battle, "Wall.png"), 0);
 }
 
 struct CycleCase {
@@ -212,4 +212,4 @@ TEST_F(BattleTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

@@ -6,7 +6,7 @@
 #include "BattleFixture.h"
 #include "LSWeaponMachineGun.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 TEST_F(BattleTest, EachShotTakesOneBulletFromMagazineAndStock) {
@@ -252,4 +252,4 @@ TEST_F(BattleTest, TriangleTestToleratesLessThanOneUnitOfArea) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

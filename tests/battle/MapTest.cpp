@@ -6,13 +6,27 @@
 #include "BattleFixture.h"
 #include "tables/LevelTables.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 // Shoots the enemy at position `index` of the field through the map's test,
 // at the centre of its screen box.
 bool shootAt(LSGameViewMapLayer* map, std::size_t index, int weaponNo) {
     return map->playerShoot(centreOf(map->getNodeBoundingBox(map->getNpcs()[index])), weaponNo);
+}
+
+// Every enemy of the field pinned at `at`, as drawn.
+void pinAll(const LSGameViewMapLayer* map, engine::Vec2 at) {
+    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) pin(map->getNpcs()[i], at);
+}
+
+// Every enemy at scale 1, so that its box is its picture's, pinned in a row
+// from `first`, `step` apart (0: all on one point).
+void lineUp(const LSGameViewMapLayer* map, engine::Vec2 first, float step) {
+    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
+        map->getNpcs()[i]->setScale(1.0f);
+        pin(map->getNpcs()[i], {first.x + step * static_cast<float>(i), first.y});
+    }
 }
 
 std::set<int> occupied(const LSGameViewMapLayer* map) {
@@ -91,10 +105,7 @@ TEST_F(BattleTest, KillsAreReplacedUntilTheReserveIsUsed) {
 TEST_F(BattleTest, TheLaterOfTwoOverlappingEnemiesDies) {
     start(1, sniper());
     map->setScale(1.0f);
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
-        map->getNpcs()[i]->setScale(1.0f);
-        pin(map->getNpcs()[i], {100.0f + 110.0f * static_cast<float>(i), 60});
-    }
+    lineUp(map, {100, 60}, 110);
     LSGameNPC* earlier = map->getNpcs()[1];
     LSGameNPC* later = map->getNpcs()[4];
     pin(later, earlier->getPosition());
@@ -117,7 +128,7 @@ TEST_P(FarEnemyTest, PistolsPassThroughFarEnemies) {
     const FarCase& c = GetParam();
     start(1, sniper());
     map->setScale(1.0f);
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) pin(map->getNpcs()[i], {-500, 100});
+    pinAll(map, {-500, 100});
     LSGameNPC* target = map->getNpcs()[0];
     target->setScale(c.scale);
     pin(target, {400, 150});
@@ -147,10 +158,7 @@ TEST_F(BattleTest, HeadZoneIsTheTopTwentyFiveNinetyFirsts) {
 TEST_F(BattleTest, HeadshotsCountOnlyInTheHeadZone) {
     start(1, sniper());
     map->setScale(1.0f);
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
-        map->getNpcs()[i]->setScale(1.0f);
-        pin(map->getNpcs()[i], {60.0f + 130.0f * static_cast<float>(i), 110});
-    }
+    lineUp(map, {60, 110}, 130);
     const engine::Rect top = map->getNodeBoundingBox(map->getNpcs()[5]);
     ASSERT_TRUE(map->playerShoot({top.getMidX(), top.getMaxY() - 1}, 1));
     EXPECT_EQ(battle->getHeadshotCount(), 1);
@@ -181,7 +189,7 @@ TEST_F(BattleTest, CoverBoxesStopShotsAtWindowEnemies) {
 TEST_F(BattleTest, BulletMarks) {
     start(1, sniper());
     map->setScale(1.0f);
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) pin(map->getNpcs()[i], {-500, 100});
+    pinAll(map, {-500, 100});
     // Ground below the level's line (300 at level 1), never for the grenade,
     // never above half height for a pistol.
     const struct {
@@ -207,10 +215,7 @@ TEST_F(BattleTest, BulletMarks) {
 TEST_F(BattleTest, BlastSquareIsCutAtHalfHeight) {
     start(1, sniper());
     map->setScale(1.0f);
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
-        map->getNpcs()[i]->setScale(1.0f);
-        pin(map->getNpcs()[i], {-900, 100});
-    }
+    lineUp(map, {-900, 100}, 0);
     LSGameNPC* a = map->getNpcs()[0];
     LSGameNPC* b = map->getNpcs()[1];
     const float halfHeight = a->getContentSize().height / 2;
@@ -222,10 +227,7 @@ TEST_F(BattleTest, BlastSquareIsCutAtHalfHeight) {
     EXPECT_EQ(a->getParent(), map);
     EXPECT_EQ(b->getParent(), nullptr);
     // One blast can kill several; replacements placed meanwhile are not hit.
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
-        map->getNpcs()[i]->setScale(1.0f);
-        pin(map->getNpcs()[i], {400, 120});
-    }
+    lineUp(map, {400, 120}, 0);
     const int before = money();
     map->playerShoot({400, 120}, 11);
     EXPECT_EQ(map->getNPCNum(), 11 - 6);
@@ -267,7 +269,7 @@ TEST_F(BattleTest, DeathsHighOnTheFieldAreDrawnSmaller) {
 
 TEST_F(BattleTest, ArrowsBlinkForEnemiesBeyondTheView) {
     start(1, machineGun());
-    for (std::size_t i = 0; i < map->getNpcs().size(); ++i) pin(map->getNpcs()[i], {400, 100});
+    pinAll(map, {400, 100});
     pin(map->getNpcs()[0], {-50, 100});
     h.step();
     EXPECT_GT(battle->getLeftHint()->numberOfRunningActions(), 0u);
@@ -279,4 +281,4 @@ TEST_F(BattleTest, ArrowsBlinkForEnemiesBeyondTheView) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

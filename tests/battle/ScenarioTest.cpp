@@ -7,7 +7,7 @@
 #include "LSAdytum.h"
 #include "LSWeaponAWP.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 constexpr engine::Vec2 kScopeCentre{400, 240};
@@ -132,4 +132,4 @@ TEST_F(BattleTest, LevelOnePlayedThroughWithTheSniperRifle) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

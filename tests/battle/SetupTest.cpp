@@ -6,7 +6,7 @@
 #include "LSAdytum.h"
 #include "tables/LevelTables.h"
 
-namespace battle {
+namespace battletest {
 namespace {
 
 struct HandCase {
@@ -200,4 +200,4 @@ TEST_F(BattleTest, DoorsOpenAndCloseTheirRooms) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace battletest

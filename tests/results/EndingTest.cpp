@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(EndingTest, TwoGameOversASecondApartShowOneFailureScreen) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     post("GameOver");
     h.wait(1.0);
     post("GameOver");
@@ -35,7 +35,7 @@ TEST_F(EndingTest, TwoGameOversASecondApartShowOneFailureScreen) {
 }
 
 TEST_F(EndingTest, AVictoryDuringTheTimeOverAnimationWins) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     battle->timeOverAnimation();  // the failure screen would come 4 s later
     h.wait(0.5);
     post("MissionSuccess");
@@ -58,7 +58,7 @@ class UnlockTest : public EndingTest, public ::testing::WithParamInterface<Unloc
 
 TEST_P(UnlockTest, OnlyWinningTheHighestLevelUnlocksTheNext) {
     const UnlockCase& c = GetParam();
-    startBattle(c.played, c.highest);
+    start(c.played, battletest::machineGunner(c.highest));
     post("MissionSuccess");
     h.wait(3.1);
     ASSERT_EQ(victories(), 1u);

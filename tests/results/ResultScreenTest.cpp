@@ -38,7 +38,7 @@ class AwardTest : public ResultScreenTest, public ::testing::WithParamInterface<
 
 TEST_P(AwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
     const AwardCase& c = GetParam();
-    startBattle(1);
+    start(1, battletest::machineGunner());
     const int before = money();
     h.clearTrace();
     engine::Node* screen = c.victory ? static_cast<engine::Node*>(endWith<LSVictory>(c.headshots))
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ResultScreenTest, AFailureWithNothingToAwardWritesNothing) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     h.sqlExec("update gameInfo set money=-5");  // an edited save: any write would change it
     endWith<LSFailure>(0);
     EXPECT_EQ(money(), -5);
 }
 
 TEST_F(ResultScreenTest, TheAwardIsCreditedOnce) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     const int before = money();
     LSVictory* victory = endWith<LSVictory>(1);
     ASSERT_NE(victory, nullptr);
@@ -99,7 +99,7 @@ TEST_F(ResultScreenTest, TheAwardIsCreditedOnce) {
 }
 
 TEST_F(ResultScreenTest, TheButtonsSitInOneRowTwentyPointsApart) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     const LSVictory* victory = endWith<LSVictory>(0);
     const float step = victory->getShopButton()->getContentSize().width + 20;
     EXPECT_EQ(victory->getReplayButton()->getPosition(), engine::Vec2(200, 130));
@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_P(ButtonTest, ReplayStartsTheSameLevelAgain) {
-    startBattle(4, 4);
+    start(4, battletest::machineGunner(4));
     engine::Layer* screen = endTheLevel();
     const engine::Node* ended = battle;
     h.tap(button(screen, Button::Replay));
@@ -149,7 +149,7 @@ TEST_P(ButtonTest, ReplayStartsTheSameLevelAgain) {
 }
 
 TEST_P(ButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     LSLobbyViewLayer::setMytag(1);
     h.tap(button(endTheLevel(), Button::Select));
     h.step();
@@ -158,7 +158,7 @@ TEST_P(ButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
 }
 
 TEST_P(ButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
-    startBattle(1);
+    start(1, battletest::machineGunner());
     const int before = money();
     engine::Layer* screen = endTheLevel();
     const int credited = money() - before;
@@ -200,7 +200,7 @@ class NextLevelTest : public ResultScreenTest, public ::testing::WithParamInterf
 
 TEST_P(NextLevelTest, GoesOnOrAfterTheLastLevelToTheLobby) {
     const NextCase& c = GetParam();
-    startBattle(c.level, c.level);
+    start(c.level, battletest::machineGunner(c.level));
     LSLobbyViewLayer::setMytag(1);
     h.tap(endWith<LSVictory>(0)->getNextLevelButton()->getPosition());
     h.step();

@@ -1,7 +1,5 @@
 #include "LevelOneBot.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -266,27 +264,6 @@ bool LevelOneBot::waitForAResultScreen(double maxSeconds) {
 void LevelOneBot::hideAndWaitForTheEnd(double maxSeconds) {
     tapHide();
     waitForAResultScreen(maxSeconds);
-}
-
-bool writeSave(const std::string& dbPath, int highest) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(dbPath.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    std::string sql =
-        "create table gameInfo(ID integer primary key autoincrement, level integer, currentLevel integer, money "
-        "integer, awpNo integer, machineGunNo integer, pistolNo integer);"
-        "create table weaponInfo(ID integer primary key autoincrement, weaponNo integer, hasBuy integer, bulletNum "
-        "integer);"
-        "insert into gameInfo (level, currentLevel, money, awpNo, machineGunNo, pistolNo) values(" +
-        std::to_string(highest) + ",1,20000,0,2,0);";
-    for (int w = 1; w <= 11; ++w)
-        sql += "insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(" + std::to_string(w) + "," +
-               (w == 2 || w == 11 ? "1" : "0") + "," + (w == 2 ? "450" : "0") + ");";
-    const bool written = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return written;
 }
 
 }  // namespace battletest

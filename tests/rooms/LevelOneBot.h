@@ -75,9 +75,4 @@ private:
     std::vector<int> doorsOpened_;
 };
 
-// The two tables as the first launch creates them, written before the launch
-// so that it finds an existing player: highest level `highest`, machine gun 2
-// with 450 bullets chosen, 20000 money.
-bool writeSave(const std::string& dbPath, int highest);
-
 }  // namespace battletest

@@ -15,7 +15,7 @@ constexpr int kGrenade = 11;
 class RoomTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
-        startBattle(1);
+        start(1, battletest::machineGunner());
         // The last field enemy died: doors and rooms. The field falls silent.
         battle->updateNPCNum(0, 0);
         ASSERT_EQ(battle->getRooms().size(), 3u);
@@ -361,7 +361,7 @@ TEST_F(RoomTest, AFingerHeldWhileTheRoomClosesDoesNotJumpTheCrosshairLater) {
 
 TEST(RoomsWithoutPictures, StillOpenCountAndTakeShots) {
     GameHarness h;
-    ASSERT_TRUE(battletest::writeSave(h.dbPath(), 1));
+    ASSERT_TRUE(battletest::writeSave(h.dbPath(), battletest::machineGunner()));
     h.launch(1);
     h.step();
     LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();

@@ -6,35 +6,27 @@
 // The scripts under tests/rooms/scripts are these games as recorded; after a
 // change to the battle's course, write them again with
 //   DUNMARROW_RECORD_SCRIPTS=1 rooms_scenario_test --gtest_filter='LevelOne.*'
-#include <sqlite3.h>
-#include <stdio.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "BattleFixture.h"
+#include "DesktopRun.h"
 #include "LSFailure.h"
 #include "LSVictory.h"
+#include "LevelOneBot.h"
+#include "StatusCodes.h"
 
 namespace {
 
 using battletest::childrenOf;
-
-// The screen codes, without the vibration codes that hits add between them.
-std::vector<int> screenCodes(const std::vector<int>& codes) {
-    std::vector<int> screens;
-    for (int code : codes)
-        if (code < 100) screens.push_back(code);
-    return screens;
-}
 
 std::string scriptPath(const std::string& name) { return std::string(ROOM_SCRIPTS_DIR) + "/" + name + ".txt"; }
 
 class LevelOne : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(battletest::writeSave(h.dbPath(), 1));
+        ASSERT_TRUE(battletest::writeSave(h.dbPath(), battletest::machineGunner()));
         h.launch(1);
         rec.frames(1);
         battle = LSGameViewLayer::sharedLSGameViewLayer();
@@ -130,38 +122,16 @@ class RunnerScript : public ::testing::TestWithParam<RunnerCase> {};
 
 TEST_P(RunnerScript, TraceShowsTheScreenCodesInOrder) {
     const RunnerCase& c = GetParam();
-    const std::string binary = DUNMARROW_BINARY_DIR "/dunmarrow";
-    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no desktop program at " << binary;
+    if (!DesktopRun::programExists()) GTEST_SKIP() << "no desktop program at " << DesktopRun::program();
     ASSERT_TRUE(std::filesystem::exists(scriptPath(c.script))) << scriptPath(c.script);
 
-    std::string dataDir = (std::filesystem::temp_directory_path() / "dunmarrow-runner-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dataDir.data()), nullptr);
-    ASSERT_TRUE(battletest::writeSave(dataDir + "/User.db", 1));
+    DesktopRun run;
+    ASSERT_FALSE(run.dataDir().empty());
+    ASSERT_TRUE(battletest::writeSave(run.dbPath(), battletest::machineGunner()));
+    EXPECT_EQ(run.run("--seed 7 --level 1 --script " + scriptPath(c.script)), 0) << run.command();
 
-    const std::string command = binary + " --headless --data-dir " + dataDir + " --seed 7 --level 1 --script " +
-                                scriptPath(c.script) + " --trace";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::vector<int> codes;
-    char line[4096];
-    while (fgets(line, sizeof line, out))
-        if (std::string(line).rfind("status ", 0) == 0) codes.push_back(std::atoi(line + 7));
-    EXPECT_EQ(pclose(out), 0) << command;
-
-    EXPECT_EQ(screenCodes(codes), std::vector<int>({6, 11, 11, 11, c.resultCode}));
-    sqlite3* db = nullptr;
-    int level = 0;
-    if (sqlite3_open((dataDir + "/User.db").c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select level from gameInfo", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            level = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    EXPECT_EQ(level, c.levelAfter);
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
+    EXPECT_EQ(screenCodes(run.statusCodes()), std::vector<int>({6, 11, 11, 11, c.resultCode}));
+    EXPECT_EQ(run.cell("select level from gameInfo"), c.levelAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RunnerScript,

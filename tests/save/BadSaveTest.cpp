@@ -121,6 +121,7 @@ void expectFreshSessionAndUntouchedFile(GameHarness& h, const std::string& file)
     const std::string before = readFile(file);
     h.launch();
     EXPECT_FALSE(DBHandler::sharedDBHandler()->isSavingToFile());
+    EXPECT_FALSE(DBHandler::sharedDBHandler()->isSyncingInBackground());
     EXPECT_TRUE(h.traced("scene HelloWorld"));
     EXPECT_EQ(countTracedStartingWith(h, kCannotSave), 1);
     EXPECT_EQ(SaveGame::money(), 20000);
@@ -206,6 +207,7 @@ TEST(BadSaveTest, ReadOnlyDirectoryPlaysOnTheSavedProgressWithoutWriting) {
             };
             h.launch();
             expect(!DBHandler::sharedDBHandler()->isSavingToFile(), "saving to a read-only file");
+            expect(!DBHandler::sharedDBHandler()->isSyncingInBackground(), "syncing a read-only file");
             expect(h.traced("scene LSOpeningViewLayer"), "not the opening screen");
             expect(countTracedStartingWith(h, kCannotSave) == 1, "not one log line");
             expect(SaveGame::money() == 4321, "saved money not read");

@@ -153,12 +153,7 @@ TEST_F(Lobby, BackAsASceneOfItsOwnOpensANewOpeningScreen) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "back button");
         open(1);
-        if (byKey) {
-            h.back();
-            h.step();
-        } else {
-            tapNode(screens::findFrame(lobby, "LSBack.png"));
-        }
+        backBy(byKey, screens::findFrame(lobby, "LSBack.png"));
         EXPECT_EQ(topName(), "LSOpeningViewLayer");
         EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
     }

@@ -9,19 +9,12 @@
 #include "LSOpeningViewLayer.h"
 #include "LSShop.h"
 #include "ScreenFixture.h"
+#include "StatusCodes.h"
 
 namespace {
 
 using screens::find;
 using screens::findByName;
-
-// Codes 1..11 name screens and buttons; the vibration codes depend on the enemies' aim.
-std::vector<int> screenCodes(const std::vector<int>& codes) {
-    std::vector<int> out;
-    for (int c : codes)
-        if (c < 100) out.push_back(c);
-    return out;
-}
 
 class NewPlayerPath : public screens::ScreenTest {
 protected:

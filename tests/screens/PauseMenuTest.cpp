@@ -71,12 +71,7 @@ TEST_F(PauseMenu, ContinueAndTheBackKeyResumeTheBattle) {
         SCOPED_TRACE(byKey ? "back key" : "continue");
         startBattle(1);
         h.clearTrace();
-        if (byKey) {
-            h.back();
-            h.step();
-        } else {
-            tapNode(button(LSGameMenu::kContinue));
-        }
+        backBy(byKey, button(LSGameMenu::kContinue));
         EXPECT_EQ(find<LSGameMenu>(battle, "LSGameMenu"), nullptr);
         EXPECT_EQ(h.statusCodes(), std::vector<int>({6}));
         EXPECT_TRUE(battle->isTouchEnabled());

@@ -112,6 +112,15 @@ protected:
         h.tap(centreOf(node));
         h.step();
     }
+    // Leaves by the back key, or else by a tap on `button`.
+    void backBy(bool byKey, const engine::Node* button) {
+        if (byKey) {
+            h.back();
+            h.step();
+        } else {
+            tapNode(button);
+        }
+    }
     int gameInfo(const char* column) const { return h.sqlInt(std::string("select ") + column + " from gameInfo"); }
     int weaponInfo(const char* column, int weaponNo) const {
         return h.sqlInt(std::string("select ") + column + " from weaponInfo where weaponNo=" + std::to_string(weaponNo));

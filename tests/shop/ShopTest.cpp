@@ -273,12 +273,7 @@ TEST_F(Shop, BackOverAnotherScreenGivesItsInputBack) {
             opener->setTouchEnabled(false);
             opener->setKeypadEnabled(false);
             h.step();
-            if (byKey) {
-                h.back();
-                h.step();
-            } else {
-                tapNode(screens::findFrame(shop, "LSBack.png"));
-            }
+            backBy(byKey, screens::findFrame(shop, "LSBack.png"));
             EXPECT_EQ(find<LSShop>(opener, "LSShop"), nullptr);
             EXPECT_TRUE(opener->isTouchEnabled());
             EXPECT_TRUE(opener->isKeypadEnabled());

@@ -83,7 +83,11 @@ UploadedTexture TextureStore::upload(Texture2D& texture) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     if (smoothScaling_) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    return {made, everyPixelOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+    const bool opaque = everyPixelOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    // The renderer keeps its own copy; holding the decoded one too would
+    // double the memory of every atlas.
+    texture.releasePixels();
+    return {made, opaque};
 }
 
 // ---- RendererResources ---------------------------------------------------------

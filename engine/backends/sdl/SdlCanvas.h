@@ -8,7 +8,8 @@
 // quad that is a rectangle on screen goes out as a copy (RenderCopyExF when
 // rotated or mirrored) and only shapes a copy cannot express (triangles,
 // sheared quads) are gathered into one RenderGeometry call per run of equal
-// texture and blend mode. A GPU renderer gets everything as geometry runs.
+// texture and blend mode; opaque pictures at full opacity (backgrounds) are
+// copied without blending. A GPU renderer gets everything as geometry runs.
 #include <SDL.h>
 
 #include <optional>

@@ -1,19 +1,23 @@
 #pragma once
 // A battle started the way the runner's --level does it, on a temporary save
-// that carries the chosen guns.
+// that carries the chosen guns, and small probes for what the battle, the
+// rooms and the result screens leave in the scene.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "LSAdytum.h"
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
 #include "LSGameViewMapLayer.h"
 #include "LSWeapon.h"
 #include "engine/Engine.h"
 
-namespace battle {
+namespace battletest {
 
 struct Loadout {
     int awpNo = 0, machineGunNo = 0, pistolNo = 0;
@@ -21,6 +25,7 @@ struct Loadout {
     int grenades = 0;
     bool silencer = false;
     int money = 20000;
+    int highestLevel = 1;
 };
 
 inline Loadout pistol(int no = 3, int stock = 1000) {
@@ -41,18 +46,26 @@ inline Loadout sniper(int no = 1, int stock = 120) {
     l.awpStock = stock;
     return l;
 }
+// The save the level-one bot plays from, and the rooms and the result
+// screens are tried on: machine gun 2 with 450 bullets, 20000 money.
+inline Loadout machineGunner(int highestLevel = 1) {
+    Loadout l = machineGun();
+    l.highestLevel = highestLevel;
+    return l;
+}
 
-// The two tables as the first launch makes them, holding the loadout.
-inline void writeSave(const GameHarness& h, const Loadout& l) {
-    h.sqlExec(
+// The two tables as the first launch makes them, holding the loadout, written
+// before the launch so that it finds an existing player. False when the file
+// could not be written.
+inline bool writeSave(const std::string& dbPath, const Loadout& l) {
+    std::string sql =
         "create table gameInfo(ID integer primary key autoincrement, level integer, currentLevel integer, money "
-        "integer, awpNo integer, machineGunNo integer, pistolNo integer)");
-    h.sqlExec(
+        "integer, awpNo integer, machineGunNo integer, pistolNo integer);"
         "create table weaponInfo(ID integer primary key autoincrement, weaponNo integer, hasBuy integer, bulletNum "
-        "integer)");
-    h.sqlExec(engine::stringf("insert into gameInfo (level, currentLevel, money, awpNo, machineGunNo, pistolNo) "
-                              "values(1,1,%d,%d,%d,%d)",
-                              l.money, l.awpNo, l.machineGunNo, l.pistolNo));
+        "integer);";
+    sql += engine::stringf(
+        "insert into gameInfo (level, currentLevel, money, awpNo, machineGunNo, pistolNo) values(%d,1,%d,%d,%d,%d);",
+        l.highestLevel, l.money, l.awpNo, l.machineGunNo, l.pistolNo);
     for (int w = 1; w <= 11; ++w) {
         int stock = 0;
         bool owned = w == 11 || (w == 10 && l.silencer);
@@ -60,10 +73,17 @@ inline void writeSave(const GameHarness& h, const Loadout& l) {
         if (w == l.machineGunNo) stock = l.machineGunStock, owned = true;
         if (w == l.pistolNo) stock = l.pistolStock, owned = true;
         if (w == 11) stock = l.grenades;
-        h.sqlExec(engine::stringf("insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(%d,%d,%d)", w,
-                                  owned ? 1 : 0, stock));
+        sql += engine::stringf("insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(%d,%d,%d);", w,
+                               owned ? 1 : 0, stock);
     }
+    sqlite3* db = nullptr;
+    const bool written = sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return written;
 }
+
+inline void writeSave(const GameHarness& h, const Loadout& l) { ASSERT_TRUE(writeSave(h.dbPath(), l)); }
 
 template <class T>
 std::vector<T*> childrenOf(const engine::Node* parent) {
@@ -73,13 +93,25 @@ std::vector<T*> childrenOf(const engine::Node* parent) {
     return found;
 }
 
-inline int countFiles(const engine::Node* parent, const std::string& file) {
+inline int countPictures(const engine::Node* parent, const std::string& file) {
     int n = 0;
     for (const engine::Sprite* s : childrenOf<engine::Sprite>(parent)) n += s->getFileName() == file;
     return n;
 }
 
+inline std::vector<std::string> labelTexts(const engine::Node* parent) {
+    std::vector<std::string> texts;
+    for (const engine::Label* label : childrenOf<engine::Label>(parent)) texts.push_back(label->getString());
+    return texts;
+}
+
 inline engine::Vec2 centreOf(const engine::Rect& r) { return {r.getMidX(), r.getMidY()}; }
+
+// Stops an enemy where it stands and puts it at a map point.
+inline void pin(LSGameNPC* npc, engine::Vec2 p) {
+    npc->stopAllActions();
+    npc->setPosition(p);
+}
 
 class BattleTest : public ::testing::Test {
 protected:
@@ -109,12 +141,6 @@ protected:
     // Puts the crosshair on a screen point (crosshair mode) without touches.
     void placeCrosshair(engine::Vec2 p) { battle->getGunFocus()->setPosition(p); }
 
-    // Stops an enemy where it stands and puts it at a map point.
-    static void pin(LSGameNPC* npc, engine::Vec2 p) {
-        npc->stopAllActions();
-        npc->setPosition(p);
-    }
-
     GameHarness h{7};
     LSGameViewLayer* battle = nullptr;
     LSGameViewMapLayer* map = nullptr;
@@ -135,4 +161,15 @@ private:
     engine::RefPtr<engine::Node> target_;
 };
 
-}  // namespace battle
+// Counts the posts of one notification.
+class PostCounter {
+public:
+    explicit PostCounter(const std::string& name) : observer_(name, [this] { ++count_; }) {}
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+    Observer observer_;
+};
+
+}  // namespace battletest
