@@ -132,7 +132,16 @@ Frame weaponPlate(const std::string& name, const std::string& label, int kind) {
         case 2: rifleSilhouette(cr, 6, 8, 62, 30, true); break;
         default: grenadeSilhouette(cr, 30, 25, 13); break;
         }
-        fittedCaption(cr, label, 98, 27, 15, 56, ink::uiText, ink::outline, 2);
+        // The name fills the room right of the silhouette; two words go on two lines.
+        const double left = kind == 3 ? 48 : kind == 0 ? 54 : 70;
+        const double mid = (left + 124) / 2, room = 124 - left;
+        const auto space = label.find(' ');
+        if (space == std::string::npos) {
+            fittedCaption(cr, label, mid, 25, 15, room, ink::uiText, ink::outline, 2);
+        } else {
+            fittedCaption(cr, label.substr(0, space), mid, 17, 13, room, ink::uiText, ink::outline, 2);
+            fittedCaption(cr, label.substr(space + 1), mid, 33, 13, room, ink::uiText, ink::outline, 2);
+        }
         setColor(cr, withAlpha(ink::uiRedLight, 0.9));
         cairo_rectangle(cr, 10, 45, 110, 3);
         cairo_fill(cr);
@@ -259,7 +268,7 @@ std::vector<Frame> statusFrames() {
         cairo_fill(cr);
     }));
     frames.push_back(weaponPlate("LSGameViewMenuPistol.png", "PISTOL", 0));
-    frames.push_back(weaponPlate("LSGameViewMenuMachineGun.png", "RIFLE", 1));
+    frames.push_back(weaponPlate("LSGameViewMenuMachineGun.png", "MACHINE GUN", 1));
     frames.push_back(weaponPlate("LSGameViewMenuAWP.png", "SNIPER", 2));
     frames.push_back(weaponPlate("LSGameViewMenuGrenade.png", "GRENADE", 3));
     // Magazine plate: the "%d/%d" label is centred 15 points right of the middle.

@@ -24,6 +24,7 @@ struct Building {
     WallKind wall;
     Color color;
     RoofKind roof = RoofKind::Flat;
+    bool distant = false;  // drawn with the small windows of far buildings wherever its base is
 };
 
 // A walkway (balcony, catwalk, pier, porch) whose top is at y; its front face

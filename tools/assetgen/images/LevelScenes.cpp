@@ -14,6 +14,13 @@ Building b(float x0, float x1, float base, float top, WallKind wall, unsigned co
     return {x0, x1, base, top, wall, hex(color), roof};
 }
 
+// A tower further away, its foot hidden behind the ground line.
+Building distant(float x0, float x1, float base, float top, WallKind wall, unsigned color) {
+    Building d = b(x0, x1, base, top, wall, color);
+    d.distant = true;
+    return d;
+}
+
 Ledge ledge(float x0, float x1, float y, float faceTo, unsigned color) { return {x0, x1, y, faceTo, hex(color)}; }
 
 Decor d(DecorKind kind, float x, float y, float size) { return {kind, x, y, size}; }
@@ -242,6 +249,8 @@ Scene quarry() {
     s.buildings = {b(60, 260, 300, 460, W::Stone, 0xb09a70),    b(40, 340, 180, 300, W::Stone, 0xa08a62),
                    b(480, 680, 300, 420, W::Wood, 0x8a6a48),    b(760, 860, 200, 440, W::Metal, 0x9a7a3a),
                    b(-240, -40, 30, 250, W::Metal, 0xc0a040),   b(880, 1040, 40, 260, W::Wood, 0x7a5a40)};
+    // The wooden shed stands on a shelf cut into the quarry wall.
+    s.ledges = {ledge(466, 694, 300, 250, 0x9a8058)};
     s.decor = {d(DecorKind::Pole, 420, 250, 1), d(DecorKind::Crane, 700, 250, 0.8)};
     return s;
 }
@@ -283,7 +292,7 @@ Scene rainySlum() {
     s.seed = 1313;
     s.cover = PropKind::Dumpster;
     s.windowGlow = withAlpha(hex(0xd0e0a0), 0.6);
-    s.buildings = {b(520, 660, 260, 400, W::Metal, 0x4a5a5a),  b(-200, 40, 240, 440, W::Concrete, 0x545a5a),
+    s.buildings = {b(520, 660, 256, 400, W::Metal, 0x4a5a5a),  b(-200, 40, 240, 440, W::Concrete, 0x545a5a),
                    b(300, 480, 200, 380, W::Brick, 0x5a4038),  b(680, 900, 160, 360, W::Concrete, 0x5a6060),
                    b(80, 260, 40, 230, W::Metal, 0x4a4a3a)};
     s.decor = {d(DecorKind::Pole, 300, 30, 1), d(DecorKind::Lamp, 960, 12, 1)};
@@ -431,8 +440,8 @@ Scene ministryRoofs() {
     s.seed = 2020;
     s.cover = PropKind::Vents;
     s.windowGlow = withAlpha(hex(0xfff0b0), 0.6);
-    s.buildings = {b(-240, 1040, 0, 30, W::Concrete, 0x7a7898),      b(500, 700, 200, 400, W::Stone, 0xc8c0d0),
-                   b(780, 1040, 230, 360, W::Concrete, 0x9a94b0),    b(-240, -20, 30, 380, W::Stone, 0xb0a8c0),
+    s.buildings = {b(-240, 1040, 0, 30, W::Concrete, 0x7a7898),      b(500, 700, 160, 400, W::Stone, 0xc8c0d0),
+                   distant(780, 1040, 160, 360, W::Concrete, 0x9a94b0),    b(-240, -20, 30, 380, W::Stone, 0xb0a8c0),
                    b(200, 420, 30, 360, W::Stone, 0xd0c8d8), b(630, 770, 30, 97, W::Metal, 0x6a6888),
                    b(-20, 200, 30, 57, W::Concrete, 0x8a88a8)};
     s.decor = {d(DecorKind::Pole, 460, 30, 1.4), d(DecorKind::Pole, 990, 360, 0.6)};

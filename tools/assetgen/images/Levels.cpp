@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace assetgen {
 
@@ -66,11 +67,35 @@ struct PatrolSlot {
     double right() const { return cx + range / 2 + 18 * scale; }
 };
 
+// How a doorway is reached from below.
+enum class Access { Step, Stairs, Balcony };
+
 struct DoorSlot {
     double x, y;
     int building = -1;
+    Access access = Access::Step;
+    double foot = 0;                      // where the stairs start (the wall's foot)
+    double spread = 4;                    // how much wider each stair is than the one above
+    double wingLeft = 18, wingRight = 18;  // balcony beyond the doorway on each side
     Box box() const { return {x - kDoorW / 2, y - kDoorH / 2, x + kDoorW / 2, y + kDoorH / 2}; }
+    double sill() const { return y - kDoorH / 2 - 3; }
+    int stairSteps() const { return std::max(1, int(std::ceil((sill() - foot) / 10))); }
+    // Everything drawn around the doorway: frame, step, stairs or balcony.
+    Box footprint() const {
+        switch (access) {
+        case Access::Balcony:
+            return {x - kDoorW / 2 - 3 - wingLeft, sill() - 14, x + kDoorW / 2 + 3 + wingRight, y + kDoorH / 2 + 3};
+        case Access::Stairs: {
+            const double half = kDoorW / 2 + 5 + stairSteps() * spread;
+            return {x - half, foot, x + half, y + kDoorH / 2 + 3};
+        }
+        default: return {x - kDoorW / 2 - 7, sill() - 4, x + kDoorW / 2 + 7, y + kDoorH / 2 + 3};
+        }
+    }
 };
+
+// Stairs climb at most this high to a doorway; higher ones open onto a balcony.
+constexpr double kMaxStairs = 64;
 
 struct Layout {
     Scene scene;
@@ -143,6 +168,63 @@ void classifyWindow(const Scene& s, WindowSlot& w) {
     }
 }
 
+// Whether a doorway whose threshold is at y can be walked up to: its wall's
+// foot, a roof or ledge in front of the wall, or open ground.
+bool standsOnSomething(const Scene& s, int building, double x, double y) {
+    const Building& own = s.buildings[size_t(building)];
+    if (std::fabs(y - own.base) <= 10) return true;
+    for (size_t j = size_t(building) + 1; j < s.buildings.size(); ++j) {
+        const Building& o = s.buildings[j];
+        if (x >= o.x0 && x <= o.x1 && std::fabs(y - o.top) <= 10) return true;
+    }
+    for (const Ledge& l : s.ledges) {
+        if (x >= l.x0 && x <= l.x1 && std::fabs(y - l.y) <= 10) return true;
+    }
+    return false;
+}
+
+// Narrows stairs and balcony wings until they keep off the window openings
+// and the other doorways.
+void fitDoorAccess(Layout& L) {
+    std::vector<Box> keepOff;
+    for (const WindowSlot& w : L.windows) {
+        if (w.kind == SlotKind::Window || w.kind == SlotKind::Beside) keepOff.push_back(w.opening.grown(4 * w.scale + 1));
+        else keepOff.push_back(w.cover);
+    }
+    for (size_t i = 0; i < L.doors.size(); ++i) {
+        DoorSlot& d = L.doors[i];
+        std::vector<Box> others = keepOff;
+        for (size_t j = 0; j < L.doors.size(); ++j) {
+            if (j < i) others.push_back(L.doors[j].footprint());  // already fitted
+            if (j > i) others.push_back(L.doors[j].box().grown(4));
+        }
+        auto clear = [&] {
+            for (const Box& o : others) {
+                if (d.footprint().overlaps(o)) return false;
+            }
+            return true;
+        };
+        if (d.access == Access::Stairs) {
+            while (!clear() && d.spread > 0) d.spread -= 1;
+        } else if (d.access == Access::Balcony) {
+            const double cx = d.x;
+            for (int guard = 0; guard < 40 && !clear(); ++guard) {
+                // Trim the wing on the side of whatever is in the way.
+                bool trimmed = false;
+                for (const Box& o : others) {
+                    if (!d.footprint().overlaps(o)) continue;
+                    double& wing = o.cx() < cx ? d.wingLeft : d.wingRight;
+                    if (wing > 0) {
+                        wing = std::max(0.0, wing - 2);
+                        trimmed = true;
+                    }
+                }
+                if (!trimmed) break;
+            }
+        }
+    }
+}
+
 Layout layoutFor(int level) {
     Layout L{sceneFor(level), {}, {}, {}, {}};
     const float* g = gangsterPos[level - 1];
@@ -174,8 +256,13 @@ Layout layoutFor(int level) {
                 break;
             }
         }
+        if (door.building >= 0 && !standsOnSomething(L.scene, door.building, door.x, door.sill())) {
+            door.foot = L.scene.buildings[size_t(door.building)].base;
+            door.access = door.sill() - door.foot <= kMaxStairs ? Access::Stairs : Access::Balcony;
+        }
         L.doors.push_back(door);
     }
+    fitDoorAccess(L);
     return L;
 }
 
@@ -190,7 +277,20 @@ void validate(Layout& L, int level) {
         }
         return false;
     };
+    // A building stands on the ground, on a roof or on a ledge.
+    for (size_t j = 0; j < s.buildings.size(); ++j) {
+        const Building& b = s.buildings[j];
+        bool supported = b.base <= s.horizon + 1;
+        for (const Building& o : s.buildings) {
+            if (&o != &b && std::fabs(o.top - b.base) <= 3 && o.x0 < b.x1 && b.x0 < o.x1) supported = true;
+        }
+        for (const Ledge& l : s.ledges) {
+            if (std::fabs(l.y - b.base) <= 3 && l.x0 < b.x1 && b.x0 < l.x1) supported = true;
+        }
+        if (!supported) problem("building " + std::to_string(j) + " floats above the ground");
+    }
     std::vector<Box> openings;  // wall openings and doors, which must stay apart
+    std::vector<std::string> openingNames;
     std::vector<Box> reserved;  // prop and parapet covers, which must keep off doors
     for (size_t k = 0; k < L.windows.size(); ++k) {
         const WindowSlot& w = L.windows[k];
@@ -202,6 +302,7 @@ void validate(Layout& L, int level) {
             if (!inside(w.opening, b, 1)) problem(name + " opening leaves its wall");
             if (laterBuildingOver(w.building, w.opening)) problem(name + " opening is hidden by a building in front");
             openings.push_back(w.opening);
+            openingNames.push_back(name);
         } else if (w.kind == SlotKind::Prop) {
             if (!propFooting(s, w.hx, w.hide.y0 - 3 * w.scale, w.hide.y1, 150)) problem(name + " prop has nothing to stand on");
             reserved.push_back(w.cover);
@@ -218,15 +319,16 @@ void validate(Layout& L, int level) {
         }
         if (!inside(d.box().grown(2), s.buildings[size_t(d.building)], 0)) problem(name + " leaves its wall");
         if (laterBuildingOver(d.building, d.box())) problem(name + " is hidden by a building in front");
-        const Box box = d.box().grown(3);
+        const Box box = d.footprint();
         for (const Box& r : reserved) {
             if (r.overlaps(box)) problem(name + " is blocked by a cover");
         }
         openings.push_back(box);
+        openingNames.push_back(name);
     }
     for (size_t i = 0; i < openings.size(); ++i) {
         for (size_t j = i + 1; j < openings.size(); ++j) {
-            if (openings[i].overlaps(openings[j])) problem("openings/doors " + std::to_string(i) + " and " + std::to_string(j) + " overlap");
+            if (openings[i].overlaps(openings[j])) problem(openingNames[i] + " and " + openingNames[j] + " overlap");
         }
     }
     for (size_t k = 0; k < L.patrols.size(); ++k) {
@@ -472,7 +574,7 @@ void drawGround(cairo_t* cr, const Scene& s) {
     }
 }
 
-bool isFar(const Building& b) { return b.base > 220; }
+bool isFar(const Building& b) { return b.distant || b.base > 220; }
 
 void wallTexture(cairo_t* cr, const Building& b, const Box& area) {
     Saved keep(cr);
@@ -662,12 +764,60 @@ void drawOpening(cairo_t* cr, const WindowSlot& w, const Building& b) {
     }
 }
 
+// An iron balcony under a door high on its wall: a slab on two brackets and a
+// railing on either side of the doorway, none across it, where the game puts
+// the door picture.
+void drawBalcony(cairo_t* cr, const DoorSlot& d) {
+    const Color iron = hex(0x2c2e31);
+    const Box bb = d.footprint();
+    const double slabTop = d.sill() + 1;
+    for (const double x : {bb.x0 + 8, bb.x1 - 8}) {
+        cairo_move_to(cr, px(x - 4), py(slabTop));
+        cairo_line_to(cr, px(x + 4), py(slabTop));
+        cairo_line_to(cr, px(x), py(bb.y0));
+        cairo_close_path(cr);
+        fillStroke(cr, iron, ink::outline, 1.5);
+    }
+    const Box slab{bb.x0, slabTop - 6, bb.x1, slabTop};
+    mapRect(cr, slab);
+    fillStroke(cr, hex(0x4a4d52), ink::outline, 2);
+    const double railTop = slabTop + 22;
+    for (const auto& [from, to] : {std::pair{bb.x0, d.box().x0 - 3}, std::pair{d.box().x1 + 3, bb.x1}}) {
+        if (to - from < 4) continue;
+        for (double x = from + 2; x <= to - 1; x += 6) {
+            cairo_move_to(cr, px(x), py(slabTop));
+            cairo_line_to(cr, px(x), py(railTop));
+        }
+        setColor(cr, iron);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, px(from), py(railTop) - 2, to - from, 4);
+        fillStroke(cr, iron, ink::outline, 1.2);
+    }
+}
+
 void drawDoorway(cairo_t* cr, const DoorSlot& d, const Building& b) {
     const Box frame = d.box().grown(3);
     mapRect(cr, frame);
     fillStroke(cr, shade(b.color, -0.35), ink::outline, 3);
     mapRect(cr, d.box());
     gradientStroke(cr, py(d.box().y1), py(d.box().y0), hex(0x3a3430), hex(0x1a1614), ink::outline, 2);
+    if (d.access == Access::Balcony) {
+        drawBalcony(cr, d);
+        return;
+    }
+    if (d.access == Access::Stairs) {
+        // Front steps from the foot of the wall, each one wider than the one above.
+        const int n = d.stairSteps();
+        const double rise = (d.sill() - d.foot) / n;
+        for (int k = 0; k < n; ++k) {
+            const double half = kDoorW / 2 + 5 + (k + 1) * d.spread;
+            const Box tread{d.x - half, d.sill() - (k + 1) * rise, d.x + half, d.sill() - k * rise};
+            mapRect(cr, tread);
+            gradientStroke(cr, py(tread.y1), py(tread.y0), shade(b.color, 0.15), shade(b.color, -0.2), ink::outline, 2);
+        }
+        return;
+    }
     const Box step{frame.x0 - 4, frame.y0 - 4, frame.x1 + 4, frame.y0};
     mapRect(cr, step);
     fillStroke(cr, shade(b.color, 0.1), ink::outline, 2);
@@ -686,7 +836,7 @@ void drawBuilding(cairo_t* cr, const Layout& L, int index) {
         keepClear.push_back(w.cover);
         if (w.kind == SlotKind::Window || w.kind == SlotKind::Beside) keepClear.push_back(w.opening.grown(4));
     }
-    for (const DoorSlot& d : L.doors) keepClear.push_back(d.box().grown(6));
+    for (const DoorSlot& d : L.doors) keepClear.push_back(d.footprint().grown(4));
     decorativeWindows(cr, s, b, keepClear);
     for (const WindowSlot& w : L.windows) {
         if (w.building == index && (w.kind == SlotKind::Window || w.kind == SlotKind::Beside)) drawOpening(cr, w, b);

@@ -116,18 +116,27 @@ Frame tab(const std::string& name, const std::string& label, int kind, bool sele
             break;
         }
         cairo_fill(cr);
-        fittedCaption(cr, label, 155, 39, 20, 100, selected ? ink::gold : ink::uiText, ink::outline, 2.5);
+        const Color text = selected ? ink::gold : ink::uiText;
+        const auto space = label.find(' ');
+        if (space == std::string::npos) {
+            fittedCaption(cr, label, 155, 39, 20, 104, text, ink::outline, 2.5);
+        } else {
+            fittedCaption(cr, label.substr(0, space), 155, 28, 19, 104, text, ink::outline, 2.5);
+            fittedCaption(cr, label.substr(space + 1), 155, 51, 19, 104, text, ink::outline, 2.5);
+        }
     });
 }
 
-// One catalogue row: picture on the left (x 20.., vertically centred),
-// price with its coin at the bottom-left, figures from the middle, and the
-// button centred at three quarters of the width, its own height above the bottom.
+// One catalogue row: the picture in a display case on the left (x 20..,
+// vertically centred), the price with its coin under the case, the figures
+// from the middle, and the button centred at three quarters of the width, its
+// own height above the bottom. The case ends at x 226 so the grenade count,
+// written centred at the middle of the row, stands clear of it.
 Frame catalogueRow() {
     return makeFrame("LSShopPurchaseTableCellBk.png", 520, 160, [](cairo_t* cr) {
         roundRect(cr, 3, 3, 514, 154, 14);
         gradientStroke(cr, 3, 157, hex(0x3d4238), hex(0x1c1f1a), ink::outline, 3);
-        roundRect(cr, 12, 26, 232, 108, 10);
+        roundRect(cr, 12, 14, 214, 94, 10);
         fillStroke(cr, withAlpha(hex(0x000000), 0.3), withAlpha(hex(0x8a8f84), 0.5), 1.5);
         // Rivets in the corners.
         for (double x : {14.0, 506.0}) {
@@ -136,11 +145,6 @@ Frame catalogueRow() {
                 fillStroke(cr, hex(0x8a8f84), ink::outline, 1);
             }
         }
-        cairo_move_to(cr, 256, 80);
-        cairo_line_to(cr, 500, 80);
-        setColor(cr, withAlpha(hex(0xffffff), 0.12));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
     });
 }
 

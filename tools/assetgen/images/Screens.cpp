@@ -36,7 +36,7 @@ void vignette(cairo_t* cr, double w, double h, Color edge, double inner) {
 
 void panel(cairo_t* cr, double w, double h, const std::string& heading, Color headColor) {
     roundRect(cr, 4, 4, w - 8, h - 8, 22);
-    gradientStroke(cr, 4, h - 4, withAlpha(hex(0x2e3236), 0.97), withAlpha(hex(0x121416), 0.97), ink::outline, 5);
+    gradientStroke(cr, 4, h - 4, hex(0x2e3236), hex(0x121416), ink::outline, 5);
     roundRect(cr, 12, 12, w - 24, h - 24, 16);
     setColor(cr, withAlpha(ink::uiRed, 0.8));
     cairo_set_line_width(cr, 2);
@@ -57,27 +57,36 @@ void panel(cairo_t* cr, double w, double h, const std::string& heading, Color he
     if (!heading.empty()) caption(cr, heading, w / 2, 44, 34, headColor, ink::outline, 4);
 }
 
-// A low silhouette of a ruined town with a moon, shared by the story and title screens.
-void nightTown(cairo_t* cr, double w, double h, unsigned seed, Color skyTop, Color skyBottom) {
+// A ruined town against a moonlit sky, shared by the story and title screens.
+// The silhouettes stand on `ground`; below it the picture stays dark.
+struct NightTown {
+    unsigned seed;
+    Color skyTop, skyBottom;
+    double moonX, moonY;
+    double ground;
+    bool nearRow = true;  // a second, darker row of houses in front
+};
+
+void nightTown(cairo_t* cr, double w, double h, const NightTown& t) {
     cairo_rectangle(cr, 0, 0, w, h);
-    verticalGradient(cr, 0, h, skyTop, skyBottom);
+    verticalGradient(cr, 0, t.ground, t.skyTop, t.skyBottom);
     cairo_fill(cr);
-    radialGlow(cr, w * 0.78, h * 0.22, 120, withAlpha(hex(0xfff4d0), 0.5), withAlpha(hex(0xfff4d0), 0));
+    radialGlow(cr, t.moonX, t.moonY, 120, withAlpha(hex(0xfff4d0), 0.5), withAlpha(hex(0xfff4d0), 0));
     cairo_paint(cr);
-    ellipse(cr, w * 0.78, h * 0.22, 46, 46);
+    ellipse(cr, t.moonX, t.moonY, 46, 46);
     fillStroke(cr, hex(0xf3ead0), withAlpha(hex(0xfff8e0), 0.4), 3);
-    ellipse(cr, w * 0.78 - 14, h * 0.22 - 8, 9, 8);
-    ellipse(cr, w * 0.78 + 12, h * 0.22 + 12, 6, 5);
+    ellipse(cr, t.moonX - 14, t.moonY - 8, 9, 8);
+    ellipse(cr, t.moonX + 12, t.moonY + 12, 6, 5);
     setColor(cr, withAlpha(hex(0xc9bd98), 0.7));
     cairo_fill(cr);
-    Dice dice(seed);
-    for (int layer = 0; layer < 2; ++layer) {
+    Dice dice(t.seed);
+    for (int layer = 0; layer < (t.nearRow ? 2 : 1); ++layer) {
         const Color c = layer == 0 ? hex(0x24202a) : hex(0x0f0d12);
         double x = -10;
-        cairo_move_to(cr, -10, h);
+        cairo_move_to(cr, -10, t.ground);
         while (x < w + 10) {
             const double bw = dice.range(40, 110);
-            const double top = h * (layer == 0 ? dice.range(0.42, 0.62) : dice.range(0.58, 0.75));
+            const double top = t.ground * (layer == 0 ? dice.range(0.42, 0.62) : dice.range(0.58, 0.75));
             cairo_line_to(cr, x, top);
             if (dice.pick(3) == 0) {  // broken roof
                 cairo_line_to(cr, x + bw * 0.4, top - 14);
@@ -86,18 +95,21 @@ void nightTown(cairo_t* cr, double w, double h, unsigned seed, Color skyTop, Col
             cairo_line_to(cr, x + bw, top);
             x += bw;
         }
-        cairo_line_to(cr, w + 10, h);
+        cairo_line_to(cr, w + 10, t.ground);
         cairo_close_path(cr);
         setColor(cr, c);
         cairo_fill(cr);
         if (layer == 0) {
             for (int i = 0; i < 30; ++i) {
-                cairo_rectangle(cr, dice.range(0, w), h * dice.range(0.62, 0.9), 6, 8);
+                cairo_rectangle(cr, dice.range(0, w), t.ground * dice.range(0.62, 0.9), 6, 8);
             }
             setColor(cr, withAlpha(hex(0xffb84a), 0.5));
             cairo_fill(cr);
         }
     }
+    cairo_rectangle(cr, 0, t.ground, w, h - t.ground);
+    setColor(cr, hex(0x0f0d12));
+    cairo_fill(cr);
 }
 
 // A shambling zombie silhouette, feet at (x, ground), `size` tall.
@@ -130,25 +142,36 @@ void zombieSilhouette(cairo_t* cr, double x, double ground, double size, double 
     cairo_stroke(cr);
 }
 
+// The typed story fills the lower half (from 15 to 225 points above the
+// bottom), so the town and its dead stay above it and the ground under the
+// text is a plain dark field.
 Image storyBackground() {
     return canvas(kW, kH, [](cairo_t* cr) {
-        nightTown(cr, kW, kH, 5, hex(0x0d1220), hex(0x3a2030));
+        nightTown(cr, kW, kH, {5, hex(0x0d1220), hex(0x4a2436), kW * 0.8, 78, 232, false});
         for (int i = 0; i < 7; ++i) {
-            zombieSilhouette(cr, 60 + i * 110 + (i % 2) * 20, 300 + (i % 3) * 8, 110 + (i % 3) * 15, 0.1 * (i % 3 - 1),
-                             hex(0x07060a));
+            zombieSilhouette(cr, 60 + i * 110 + (i % 2) * 20, 236 + (i % 3) * 3, 84 + (i % 3) * 10,
+                             0.1 * (i % 3 - 1), hex(0x07060a));
         }
-        // The lower part darkens so the typed story reads well.
-        cairo_rectangle(cr, 0, 230, kW, kH - 230);
-        verticalGradient(cr, 230, kH, withAlpha(hex(0x000000), 0.2), withAlpha(hex(0x000000), 0.85));
+        // A thin mist on the ground line, then darkness for the text.
+        cairo_rectangle(cr, 0, 218, kW, 40);
+        verticalGradient(cr, 218, 258, withAlpha(hex(0x6a5a70), 0), withAlpha(hex(0x6a5a70), 0.18));
         cairo_fill(cr);
+        cairo_rectangle(cr, 0, 246, kW, kH - 246);
+        verticalGradient(cr, 246, kH, withAlpha(hex(0x000000), 0.35), withAlpha(hex(0x000000), 0.9));
+        cairo_fill(cr);
+        cairo_move_to(cr, 10, 246);
+        cairo_line_to(cr, kW - 10, 246);
+        setColor(cr, withAlpha(ink::uiRed, 0.6));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
         leftText(cr, "DUNMARROW  -  CASE FILE 001", 14, 22, 16, withAlpha(hex(0xd8d0b8), 0.85), ink::outline, 2);
     });
 }
 
 Image openingBackground() {
     return canvas(kW, kH, [](cairo_t* cr) {
-        nightTown(cr, kW, kH, 9, hex(0x1a0d12), hex(0x5a1f1a));
-        // A crowd of the dead on the left, a lone sniper crouched on a ledge.
+        nightTown(cr, kW, kH, {9, hex(0x1a0d12), hex(0x5a1f1a), 150, 92, kH});
+        // A crowd of the dead on the left under the moon, clear of the title on the right.
         for (int i = 0; i < 9; ++i) {
             zombieSilhouette(cr, 20 + i * 38, 470 - (i % 3) * 10, 150 + (i % 4) * 20, 0.12 * ((i % 3) - 1),
                              hex(0x08050a));
@@ -211,11 +234,11 @@ Image shopBackground() {
         ellipse(cr, 388, 24, 14, 14);
         gradientStroke(cr, 10, 38, hex(0xffe27a), hex(0xc48a12), ink::outline, 2);
         caption(cr, "$", 388, 24.5, 15, hex(0x8a5a06), ink::outline, 0);
-        // Frames behind the catalogue (245..765, 120..360) and the ammunition section.
+        // A frame behind the catalogue (245..765, 120..360); the ammunition
+        // section below it brings its own plate, so the pegboard shows there
+        // when no gun of the tab is chosen.
         roundRect(cr, 237, kH - 368, 536, 256, 16);
         fillStroke(cr, withAlpha(hex(0x000000), 0.45), withAlpha(ink::uiRed, 0.7), 2);
-        roundRect(cr, 237, kH - 118, 536, 112, 14);
-        fillStroke(cr, withAlpha(hex(0x000000), 0.35), withAlpha(hex(0x8a8f84), 0.4), 1.5);
     });
 }
 
@@ -252,9 +275,16 @@ Image resultPanel(bool victory) {
     });
 }
 
-// Shown over the darkened battle while the rescue animation plays.
+// Shown over the battle while the rescue animation plays, and left behind the
+// victory panel (680 x 360, centred), so its banner sits above the panel.
 Image victoryScene() {
     return canvas(kW, kH, [](cairo_t* cr) {
+        // The open room or the battlefield recedes into the dark.
+        cairo_rectangle(cr, 0, 0, kW, kH);
+        setColor(cr, withAlpha(hex(0x000000), 0.55));
+        cairo_fill(cr);
+        radialGlow(cr, kW / 2.0, kH / 2.0, 200, withAlpha(ink::gold, 0.35), withAlpha(ink::gold, 0));
+        cairo_paint(cr);
         for (int i = 0; i < 16; ++i) {
             const double a = i * M_PI / 8;
             cairo_move_to(cr, kW / 2.0, kH / 2.0);
@@ -265,7 +295,7 @@ Image victoryScene() {
         setColor(cr, withAlpha(ink::gold, 0.18));
         cairo_fill(cr);
         vignette(cr, kW, kH, withAlpha(hex(0x000000), 0.6), 0.25);
-        caption(cr, "MISSION COMPLETE", kW / 2.0, 60, 50, ink::gold, ink::outline, 5);
+        caption(cr, "MISSION COMPLETE", kW / 2.0, 32, 40, ink::gold, ink::outline, 4);
     });
 }
 
@@ -340,6 +370,14 @@ Image scopeMask() {
         cairo_arc_negative(cr, cx, cy, r, 2 * M_PI, 0);
         setColor(cr, hex(0x000000));
         cairo_fill(cr);
+        // The scope lies over the hide button (both sit at the same depth
+        // and the scope comes later), so leave a window where the button is
+        // drawn: 100 x 100 centred at (70, 70) from the bottom-left corner.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        ellipse(cr, 70, kH - 70, 49, 49);
+        cairo_fill(cr);
+        cairo_restore(cr);
         // Lens edge shading.
         cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r);
         cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
@@ -401,7 +439,35 @@ Image wall() {
             setColor(cr, withAlpha(hex(0x2a2825), 0.4));
             cairo_fill(cr);
         }
-        caption(cr, "DANGER", 400, 220, 40, withAlpha(hex(0xd8b42a), 0.8), withAlpha(ink::outline, 0.6), 2);
+        // A worn hazard band across the barrier.
+        {
+            Saved keep(cr);
+            cairo_rectangle(cr, 0, 196, kW, 34);
+            cairo_clip(cr);
+            setColor(cr, withAlpha(hex(0xd8b42a), 0.85));
+            cairo_paint(cr);
+            for (double x = -40; x < kW + 40; x += 48) {
+                cairo_move_to(cr, x, 230);
+                cairo_line_to(cr, x + 24, 230);
+                cairo_line_to(cr, x + 58, 196);
+                cairo_line_to(cr, x + 34, 196);
+                cairo_close_path(cr);
+            }
+            setColor(cr, withAlpha(hex(0x1c1a17), 0.85));
+            cairo_fill(cr);
+            for (int i = 0; i < 24; ++i) {
+                ellipse(cr, dice.range(0, kW), dice.range(198, 228), dice.range(2, 5), dice.range(1.5, 3));
+                setColor(cr, withAlpha(hex(0x77746c), 0.6));
+                cairo_fill(cr);
+            }
+        }
+        cairo_move_to(cr, 0, 196);
+        cairo_line_to(cr, kW, 196);
+        cairo_move_to(cr, 0, 230);
+        cairo_line_to(cr, kW, 230);
+        setColor(cr, withAlpha(ink::outline, 0.7));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
         for (int row = 0; row < 2; ++row) {
             for (int i = -1; i < 11; ++i) {
                 const double x = i * 80 + row * 40 + dice.range(-4, 4);

@@ -4,6 +4,7 @@
 #include "Art.h"
 
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -43,95 +44,174 @@ void hand(cairo_t* cr, double x, double y, double w, double h) {
     gradientStroke(cr, y, y + h, hex(0x6c5a48), hex(0x3a3028), ink::outline, 2.5);  // gloved
 }
 
-// A pistol seen from behind the slide; front sight post at (cx, cy).
-void heldPistol(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
-    const double slideW = model == 2 ? 44 : 36;
-    // Arms coming in from below.
-    cairo_move_to(cr, cx - 70, 230);
-    cairo_line_to(cr, cx - 22, cy + 62);
-    cairo_line_to(cr, cx + 22, cy + 62);
-    cairo_line_to(cr, cx + 70, 230);
-    cairo_close_path(cr);
-    gradientStroke(cr, cy + 60, 230, hex(0x3e4a36), hex(0x222a1c), ink::outline, 3);
-    // Grip and the hands around it.
-    roundRect(cr, cx - 16, cy + 24, 32, 48, 6);
-    fillStroke(cr, g.trim, ink::outline, 2.5);
-    hand(cr, cx - 30, cy + 38, 26, 40);
-    hand(cr, cx + 4, cy + 36, 26, 42);
-    // Slide, narrowing towards the top.
-    cairo_move_to(cr, cx - slideW / 2, cy + 30);
-    cairo_line_to(cr, cx - slideW / 2 + 4, cy + 6);
-    cairo_line_to(cr, cx + slideW / 2 - 4, cy + 6);
-    cairo_line_to(cr, cx + slideW / 2, cy + 30);
-    cairo_close_path(cr);
-    gradientStroke(cr, cy + 6, cy + 30, shade(g.body, 0.25), shade(g.body, -0.3), ink::outline, 2.5);
-    // Rear sight with its notch, the front post showing through it.
-    cairo_rectangle(cr, cx - slideW / 2 + 2, cy + 2, slideW - 4, 7);
-    fillStroke(cr, shade(g.body, -0.2), ink::outline, 2);
-    cairo_rectangle(cr, cx - 3.5, cy - 2, 7, 12);
-    fillStroke(cr, hex(0x111111), hex(0x111111), 0);
-    cairo_rectangle(cr, cx - 2, cy - 4, 4, 9);
-    fillStroke(cr, g.accent, ink::outline, 1.2);
-    ellipse(cr, cx, cy - 3, 1.6, 1.6);
-    fillStroke(cr, hex(0xff4a2a), hex(0xff4a2a), 0);
+const Color kSleeve = hex(0x4a5538);
+const Color kSleeveDark = hex(0x262d1d);
+const Color kGlove = hex(0x3b3430);
+
+// A forearm in a jacket sleeve reaching from outside the picture to (x1, y1).
+void forearm(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
+    limb(cr, x0, y0, x1, y1, width, kSleeve, ink::outline, 2.5);
+    // Shade along the underside and a cuff near the wrist.
+    const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    cairo_move_to(cr, x0 + uy * width * 0.3, y0 - ux * width * 0.3);
+    cairo_line_to(cr, x1 + uy * width * 0.3 - ux * 8, y1 - ux * width * 0.3 - uy * 8);
+    setColor(cr, withAlpha(kSleeveDark, 0.6));
+    cairo_set_line_width(cr, width * 0.35);
+    cairo_stroke(cr);
+    const double cx = x1 - ux * 14, cy = y1 - uy * 14;
+    cairo_move_to(cr, cx - uy * width * 0.55, cy + ux * width * 0.55);
+    cairo_line_to(cr, cx + uy * width * 0.55, cy - ux * width * 0.55);
+    setColor(cr, ink::outline);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0x5d6a45));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
 }
 
-// A rifle seen from behind along the barrel; sight centre at (cx, cy).
-void heldRifle(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
-    // Stock and receiver widening towards the viewer.
-    cairo_move_to(cr, cx - 16, cy + 14);
-    cairo_line_to(cr, cx + 16, cy + 14);
-    cairo_line_to(cr, cx + 46, 240);
-    cairo_line_to(cr, cx - 46, 240);
-    cairo_close_path(cr);
-    gradientStroke(cr, cy + 14, 240, shade(g.body, 0.15), shade(g.body, -0.4), ink::outline, 3);
-    // Magazine sticking out below.
-    cairo_move_to(cr, cx - 12, cy + 54);
-    cairo_line_to(cr, cx + 12, cy + 54);
-    cairo_line_to(cr, cx + 20, cy + 100);
-    cairo_line_to(cr, cx - 2, cy + 104);
-    cairo_close_path(cr);
-    fillStroke(cr, shade(g.body, -0.2), ink::outline, 2.5);
-    // Handguard around the barrel, in the furniture colour.
-    roundRect(cr, cx - 22, cy + 10, 44, 26, 6);
-    gradientStroke(cr, cy + 10, cy + 36, shade(g.trim, 0.2), shade(g.trim, -0.3), ink::outline, 2.5);
-    // Hands: one on the handguard, one on the grip.
-    hand(cr, cx - 46, cy + 22, 30, 36);
-    hand(cr, cx + 18, cy + 70, 30, 40);
-    switch (model) {
-    case 0: {  // open iron sights: rear notch and front post
-        cairo_rectangle(cr, cx - 14, cy + 2, 28, 9);
-        fillStroke(cr, shade(g.body, -0.1), ink::outline, 2);
-        cairo_rectangle(cr, cx - 3, cy - 1, 6, 12);
-        fillStroke(cr, hex(0x111111), hex(0x111111), 0);
-        cairo_rectangle(cr, cx - 2, cy - 5, 4, 10);
-        fillStroke(cr, g.accent, ink::outline, 1.2);
-        break;
+// A gloved fist seen from behind, knuckles up, centred on (cx, cy).
+void fist(cairo_t* cr, double cx, double cy, double w, double h) {
+    roundRect(cr, cx - w / 2, cy - h / 2, w, h, std::min(w, h) * 0.4);
+    gradientStroke(cr, cy - h / 2, cy + h / 2, shade(kGlove, 0.25), shade(kGlove, -0.35), ink::outline, 2.5);
+    for (int i = 1; i < 4; ++i) {
+        const double x = cx - w / 2 + i * w / 4;
+        cairo_move_to(cr, x, cy - h / 2 + 3);
+        cairo_line_to(cr, x, cy - h / 2 + h * 0.45);
     }
-    case 1: {  // carry-handle ring sight around the front post
-        ellipse(cr, cx, cy, 13, 13);
+    setColor(cr, withAlpha(ink::outline, 0.55));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// The aiming post at the very centre: a light post with a glowing dot on top.
+void frontPost(cairo_t* cr, double cx, double cy, const GunLook& g) {
+    cairo_rectangle(cr, cx - 2.5, cy, 5, 9);
+    fillStroke(cr, g.accent, ink::outline, 1.2);
+    ellipse(cr, cx, cy, 2.6, 2.6);
+    fillStroke(cr, hex(0xff5a2a), ink::outline, 1);
+}
+
+// A pistol held in both hands, seen from behind the slide. The front sight
+// is at (cx, cy), the middle of the picture, which is where the bullet goes
+// and where the muzzle flash is drawn; the gun and the arms fill the lower half.
+void heldPistol(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
+    const double slideW = model == 2 ? 44 : 38;
+    const double slideTop = cy + 8, slideBottom = cy + 34;
+    forearm(cr, cx - 86, cy + 112, cx - 18, cy + 58, 30);
+    forearm(cr, cx + 86, cy + 112, cx + 18, cy + 58, 30);
+    // Frame and grip under the slide, vanishing into the hands.
+    roundRect(cr, cx - 14, slideBottom - 4, 28, 34, 4);
+    gradientStroke(cr, slideBottom - 4, slideBottom + 30, shade(g.trim, 0.2), shade(g.trim, -0.3), ink::outline, 2.5);
+    // Support hand wrapped round the shooting hand, thumbs along the frame.
+    fist(cr, cx, cy + 62, 50, 34);
+    roundRect(cr, cx - 30, cy + 44, 18, 28, 8);
+    gradientStroke(cr, cy + 44, cy + 72, shade(kGlove, 0.2), shade(kGlove, -0.3), ink::outline, 2.5);
+    roundRect(cr, cx + 12, cy + 44, 18, 28, 8);
+    gradientStroke(cr, cy + 44, cy + 72, shade(kGlove, 0.2), shade(kGlove, -0.3), ink::outline, 2.5);
+    limb(cr, cx - 16, cy + 46, cx - 12, cy + 36, 7, shade(kGlove, 0.3), ink::outline, 1.8);
+    limb(cr, cx + 16, cy + 46, cx + 12, cy + 36, 7, shade(kGlove, 0.3), ink::outline, 1.8);
+    // Slide: rounded on top, a light edge where the light catches it.
+    cairo_move_to(cr, cx - slideW / 2, slideBottom);
+    cairo_line_to(cr, cx - slideW / 2, slideTop + 6);
+    cairo_curve_to(cr, cx - slideW / 2, slideTop, cx - slideW / 2 + 4, slideTop, cx - slideW / 2 + 8, slideTop);
+    cairo_line_to(cr, cx + slideW / 2 - 8, slideTop);
+    cairo_curve_to(cr, cx + slideW / 2 - 4, slideTop, cx + slideW / 2, slideTop, cx + slideW / 2, slideTop + 6);
+    cairo_line_to(cr, cx + slideW / 2, slideBottom);
+    cairo_close_path(cr);
+    gradientStroke(cr, slideTop, slideBottom, shade(g.body, 0.3), shade(g.body, -0.35), ink::outline, 2.5);
+    cairo_move_to(cr, cx - slideW / 2 + 4, slideTop + 4);
+    cairo_line_to(cr, cx + slideW / 2 - 4, slideTop + 4);
+    setColor(cr, withAlpha(hex(0xffffff), 0.25));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Hammer at the back of the slide.
+    roundRect(cr, cx - 5, slideBottom - 10, 10, 10, 2);
+    fillStroke(cr, shade(g.body, -0.45), ink::outline, 1.5);
+    // Rear sight: two blocks with the notch between them, the front post in it.
+    cairo_rectangle(cr, cx - slideW / 2 + 3, cy + 2, slideW / 2 - 7, 8);
+    cairo_rectangle(cr, cx + 4, cy + 2, slideW / 2 - 7, 8);
+    fillStroke(cr, shade(g.body, -0.25), ink::outline, 2);
+    for (const double x : {cx - 8.0, cx + 8.0}) {
+        ellipse(cr, x, cy + 6, 1.5, 1.5);
+        fillStroke(cr, hex(0xf2f2f2), hex(0xf2f2f2), 0);
+    }
+    frontPost(cr, cx, cy, g);
+}
+
+// A rifle shouldered and seen from behind along the barrel; the front sight
+// post, the aiming point, is at (cx, cy).
+void heldRifle(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
+    // Arms: the support hand out on the handguard, the shooting hand on the grip.
+    forearm(cr, cx - 108, cy + 70, cx - 40, cy + 40, 32);
+    forearm(cr, cx + 108, cy + 128, cx + 44, cy + 92, 34);
+    // Handguard and barrel running away from the viewer.
+    cairo_move_to(cr, cx - 9, cy + 8);
+    cairo_line_to(cr, cx + 9, cy + 8);
+    cairo_line_to(cr, cx + 26, cy + 50);
+    cairo_line_to(cr, cx - 26, cy + 50);
+    cairo_close_path(cr);
+    gradientStroke(cr, cy + 8, cy + 50, shade(g.trim, 0.25), shade(g.trim, -0.3), ink::outline, 2.5);
+    for (int i = 1; i <= 3; ++i) {
+        const double y = cy + 8 + i * 10, half = 9 + i * 4;
+        cairo_move_to(cr, cx - half + 3, y);
+        cairo_line_to(cr, cx + half - 3, y);
+    }
+    setColor(cr, withAlpha(ink::outline, 0.45));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Receiver close to the eye, with the magazine under it.
+    cairo_move_to(cr, cx - 16, cy + 92);
+    cairo_line_to(cr, cx + 2, cy + 94);
+    cairo_line_to(cr, cx + 8, cy + 120);
+    cairo_line_to(cr, cx - 12, cy + 120);
+    cairo_close_path(cr);
+    gradientStroke(cr, cy + 92, cy + 120, shade(g.body, 0.1), shade(g.body, -0.4), ink::outline, 2.5);
+    roundRect(cr, cx - 34, cy + 48, 68, 48, 10);
+    gradientStroke(cr, cy + 48, cy + 96, shade(g.body, 0.3), shade(g.body, -0.35), ink::outline, 3);
+    cairo_move_to(cr, cx - 28, cy + 54);
+    cairo_line_to(cr, cx + 28, cy + 54);
+    setColor(cr, withAlpha(hex(0xffffff), 0.22));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Hands over the gun.
+    fist(cr, cx - 30, cy + 40, 34, 28);
+    fist(cr, cx + 34, cy + 98, 36, 30);
+    switch (model) {
+    case 0: {  // open iron sights: a rear notch block and the front post
+        cairo_rectangle(cr, cx - 20, cy + 38, 16, 12);
+        cairo_rectangle(cr, cx + 4, cy + 38, 16, 12);
+        fillStroke(cr, shade(g.body, -0.2), ink::outline, 2);
+        cairo_move_to(cr, cx, cy + 12);
+        cairo_line_to(cr, cx, cy + 38);
         setColor(cr, ink::outline);
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        ellipse(cr, cx, cy, 13, 13);
-        setColor(cr, g.body);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        cairo_rectangle(cr, cx - 2, cy - 3, 4, 12);
-        fillStroke(cr, g.body, ink::outline, 1.2);
         break;
     }
-    default: {  // red-dot tube
-        roundRect(cr, cx - 20, cy - 18, 40, 36, 10);
+    case 1: {  // carry handle with its ring sight around the front post
+        roundRect(cr, cx - 8, cy + 26, 16, 24, 3);
+        fillStroke(cr, g.body, ink::outline, 2);
+        for (const auto& [width, color] : {std::pair{7.0, ink::outline}, std::pair{4.0, g.body}}) {
+            ellipse(cr, cx, cy + 4, 13, 13);
+            setColor(cr, color);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    default: {  // red-dot sight on the receiver
+        roundRect(cr, cx - 16, cy + 20, 32, 30, 6);
+        fillStroke(cr, shade(g.body, -0.5), ink::outline, 2.5);
+        roundRect(cr, cx - 20, cy - 14, 40, 36, 10);
         fillStroke(cr, shade(g.body, -0.5), ink::outline, 3);
-        ellipse(cr, cx, cy, 13, 13);
-        radialGlow(cr, cx - 4, cy - 4, 16, withAlpha(hex(0x9ad0ff), 0.45), withAlpha(hex(0x1a2a3a), 0.5));
+        ellipse(cr, cx, cy + 4, 13, 13);
+        radialGlow(cr, cx - 4, cy, 16, withAlpha(hex(0x9ad0ff), 0.45), withAlpha(hex(0x1a2a3a), 0.5));
         cairo_fill(cr);
-        ellipse(cr, cx, cy, 2.6, 2.6);
-        fillStroke(cr, g.accent, g.accent, 0);
         break;
     }
     }
+    frontPost(cr, cx, cy, g);
 }
 
 // The grenade in hand: the picture is anchored at its left edge and centred
@@ -290,10 +370,11 @@ std::vector<Frame> weaponFrames() {
     frames.push_back(makeFrame("Grenade.png", 128, 160, [](cairo_t* cr) { heldGrenade(cr); }));
     for (int m = 0; m < 3; ++m) {
         const std::string n = std::to_string(m + 1);
-        frames.push_back(makeFrame("LSShopAWP" + n + ".png", 220, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 220, 60, kSniperLooks[m], true, m); }));
-        frames.push_back(makeFrame("LSShopMachineGun" + n + ".png", 200, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 200, 60, kRifleLooks[m], false, m); }));
+        // The catalogue's display case ends 206 points right of the picture's left edge.
+        frames.push_back(makeFrame("LSShopAWP" + n + ".png", 200, 60,
+                                   [&](cairo_t* cr) { sideRifle(cr, 200, 60, kSniperLooks[m], true, m); }));
+        frames.push_back(makeFrame("LSShopMachineGun" + n + ".png", 190, 60,
+                                   [&](cairo_t* cr) { sideRifle(cr, 190, 60, kRifleLooks[m], false, m); }));
         frames.push_back(makeFrame("LSShopPistol" + n + ".png", 120, 60,
                                    [&](cairo_t* cr) { sidePistol(cr, 120, 60, kPistolLooks[m], m); }));
     }
