@@ -76,6 +76,20 @@ bool readRow(sqlite3* db, const char* table, int row, const std::function<void(s
     return found;
 }
 
+// Folds the log into the database with a passive checkpoint and, when the
+// whole log is in, starts it over with a commit that rewrites the database's
+// user version unchanged (see the syncer below). True when the whole log is in.
+bool foldLogAndStartOver(sqlite3* db) {
+    int frames = -1;
+    int copied = -1;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK ||
+        frames != copied)
+        return false;
+    const std::string version = firstText(db, "pragma user_version");
+    if (!version.empty()) runWhileBusy(db, ("pragma user_version=" + version).c_str());
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -86,14 +100,18 @@ bool readRow(sqlite3* db, const char* table, int row, const std::function<void(s
 // The syncer's own connection does both off the main thread:
 //   - shortly after a commit it syncs the log: every commit in it is then
 //     durable, as if it had been synced on the spot;
-//   - once the log is long it folds it in with a passive checkpoint, which
-//     takes neither the write lock nor a lock the handler's readers wait
-//     for, and syncs the log before copying and the database after.
-// Folding is kept rare because the next commit after it starts the log over,
-// and SQLite syncs the new log's header on the committing thread: folding
-// after every write would bring a sync per write back to the main thread.
-// The syncer touches nothing but its connection, so it may outlive the engine
-// and be stopped at any point of the process's end.
+//   - once the log is long, it folds the log in with a passive checkpoint,
+//     which takes neither the write lock nor a lock the handler's readers
+//     wait for, and syncs the log before copying and the database after.
+// A log that is empty or wholly folded in starts over at the next commit, and
+// SQLite syncs the fresh log's header on the committing thread. So folding is
+// kept rare (folding after every commit would bring a sync per commit back to
+// the main thread), and after each fold the syncer starts the log over itself
+// with a commit that rewrites the database's user version unchanged; the
+// handler does the same when it opens the file.
+//
+// It touches nothing but its connection, so it may outlive the engine and be
+// stopped at any point of the process's end.
 class DBHandler::Syncer {
 public:
     // Null when the file cannot be opened a second time or no thread starts.
@@ -137,9 +155,11 @@ std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path) {
         return nullptr;
     }
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
-    // A checkpoint syncs unless synchronous is off; the first read opens the
-    // log on this connection.
-    if (runWhileBusy(connection, "pragma synchronous=FULL") != SQLITE_OK ||
+    sqlite3_wal_autocheckpoint(connection, 0);
+    // A checkpoint syncs unless synchronous is off; normal keeps the commit
+    // that starts the log over from holding the write lock through a second
+    // sync. The first read opens the log on this connection.
+    if (runWhileBusy(connection, "pragma synchronous=NORMAL") != SQLITE_OK ||
         runWhileBusy(connection, "select count(*) from sqlite_master") != SQLITE_OK) {
         sqlite3_close(connection);
         return nullptr;
@@ -221,10 +241,7 @@ bool DBHandler::Syncer::makeDurable(int frames) {
 // syncs nothing: the log is then synced on its own, so every commit in it is
 // durable all the same, and the fold is tried again later.
 bool DBHandler::Syncer::foldLog() {
-    int frames = -1;
-    int copied = -1;
-    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-    if (result == SQLITE_OK && frames == copied) return true;
+    if (foldLogAndStartOver(db)) return true;
     syncLog();
     return false;
 }
@@ -291,6 +308,9 @@ int DBHandler::openFile(const std::string& path) {
 // keeps its rollback journal syncs each commit as it goes.
 bool DBHandler::startSyncer() {
     if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
+    // What an earlier session left is folded in and the log started here,
+    // while the game opens: the syncer never writes unless the log grows long.
+    foldLogAndStartOver(db);
     syncer = Syncer::start(sqlite3_db_filename(db, "main"));
     if (!syncer) return false;
     if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     engine::sdl::WindowCallbacks callbacks{[&] { if (appPtr) appPtr->applicationDidEnterBackground(); },
                                            [&] { if (appPtr) appPtr->applicationWillEnterForeground(); }};
     if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
-        std::cerr << "dunmarrow: no display available (" << error << "); use --headless with --script to run without a window\n";
+        std::cerr << "dunmarrow: cannot open a window: " << error << "; use --headless with --script to run without a display\n";
         return 1;
     }
     if (auto audio = engine::sdl::openAudio()) engine::AudioEngine::instance().setBackend(std::move(audio));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -66,6 +67,22 @@ bool syncedByAnotherThreadSince(const SyncWatch& watch, File file, SyncWatch::Cl
     return false;
 }
 
+int syncsOnTheMainThread(const SyncWatch& watch) {
+    return watch.count(File::Log, true) + watch.count(File::Database, true);
+}
+
+// The syncer has folded the log into the database and begun the commit that
+// starts the log over (it holds the write lock through that sync).
+bool logStartedOverAfterAFold(const SyncWatch& watch) {
+    std::optional<SyncWatch::Clock::time_point> folded;
+    for (const auto& sync : watch.syncs()) {
+        if (sync.onWatchingThread) continue;
+        if (sync.file == File::Database) folded = sync.start;
+        if (sync.file == File::Log && folded && sync.start > *folded) return true;
+    }
+    return false;
+}
+
 class DurabilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,21 +107,32 @@ TEST_F(DurabilityTest, WritesAreSeenAtOnceAndSyncedSoonAfterOffTheMainThread) {
         EXPECT_EQ(h.sqlInt("select money from gameInfo"), money);
         EXPECT_TRUE(becomesTrue([&] { return syncedByAnotherThreadSince(watch, File::Log, written); }));
     }
-    EXPECT_EQ(watch.count(File::Log, true) + watch.count(File::Database, true), 0);
+    EXPECT_EQ(syncsOnTheMainThread(watch), 0);
 }
 
-TEST_F(DurabilityTest, LongLogIsFoldedIntoTheDatabaseAndStartedOver) {
+// The first session ended cleanly, which folds the log in and removes it.
+TEST_F(DurabilityTest, FirstChangeOfTheNextSessionDoesNotWaitForTheDisk) {
+    h.step();  // the frame lets go of the first session's handler, which the next launch then closes
+    h.launch();
+    ASSERT_TRUE(db().isSyncingInBackground());
+    watch.clear();
+    ASSERT_EQ(db().execute(updateMoney(5).c_str()), SQLITE_OK);
+    EXPECT_EQ(syncsOnTheMainThread(watch), 0);
+    EXPECT_EQ(h.sqlInt("select money from gameInfo"), 5);
+}
+
+TEST_F(DurabilityTest, LongLogIsFoldedIntoTheDatabaseAndStartedOverOffTheMainThread) {
     const int last = 2000 + DBHandler::kLogFramesBeforeFolding;
     for (int money = 2001; money <= last; ++money) ASSERT_EQ(db().execute(updateMoney(money).c_str()), SQLITE_OK);
-    EXPECT_EQ(watch.count(File::Log, true) + watch.count(File::Database, true), 0);
-    EXPECT_TRUE(becomesTrue([&] { return moneyInTheDatabaseFileAlone(h) == std::to_string(last) + "\n"; }));
-    EXPECT_GT(watch.count(File::Database, false), 0);
+    EXPECT_TRUE(becomesTrue([&] { return logStartedOverAfterAFold(watch); }));
+    EXPECT_EQ(moneyInTheDatabaseFileAlone(h), std::to_string(last) + "\n");
 
     // The log file is written again from its start, not grown further.
     const auto logSize = std::filesystem::file_size(h.dbPath() + "-wal");
     for (int money = 1; money <= 100; ++money) ASSERT_EQ(db().execute(updateMoney(money).c_str()), SQLITE_OK);
     EXPECT_EQ(std::filesystem::file_size(h.dbPath() + "-wal"), logSize);
     EXPECT_EQ(h.sqlInt("select money from gameInfo"), 100);
+    EXPECT_EQ(syncsOnTheMainThread(watch), 0);
 }
 
 TEST_F(DurabilityTest, SyncOnCommitWaitsOnTheCallingThread) {
