@@ -1,5 +1,6 @@
 // Headless screenshots: the software renderer draws the running scene into an
 // off-screen surface, stretched over the requested size with exact fit.
+#include <string>
 #include <cmath>
 
 #include "SdlPlatform.h"
@@ -74,7 +75,10 @@ TEST_P(ExactFit, StretchesEachAxisByItsOwnFactor) {
 
 INSTANTIATE_TEST_SUITE_P(OutputSizes, ExactFit,
                          ::testing::Values(OutputCase{800, 480}, OutputCase{400, 240}, OutputCase{1000, 240},
-                                           OutputCase{640, 960}));
+                                           OutputCase{640, 960}),
+                         [](const auto& tc) {
+                             return std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height);
+                         });
 
 TEST_F(Screenshot, KeepsWorkingAfterTheTexturesItDrewAreGone) {
     showScene();
