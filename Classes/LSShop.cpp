@@ -120,7 +120,6 @@ engine::Sprite* LSShop::tabButton(int tab) const {
 
 void LSShop::onEnter() {
     Layer::onEnter();
-    routeTableTouches();
     screen::reportStatus(4);
 }
 
@@ -189,10 +188,10 @@ void LSShop::replaceTableView() {
     tableView->setPosition(245, 120);
     tableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
     addChild(tableView, 0);
-    routeTableTouches();
 }
 
-// The catalogue sees every touch first, for dragging, without taking it from the shop.
+// Once scrolled, the catalogue sees every touch ahead of other single-touch
+// handlers, for dragging, without taking it from the shop.
 void LSShop::routeTableTouches() {
     if (!tableView || !tableView->isRunning()) return;
     auto& dispatcher = engine::TouchDispatcher::instance();
