@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClockText.h"
 #include "LSAdHandler.h"
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
@@ -334,12 +335,7 @@ void LSAdytum::endCountdown() {
 }
 
 void LSAdytum::updateTimeLabel() {
-    if (!timeLabel) return;
-    const int s = secondsLeft;
-    const int minutes = s / 60;
-    const int seconds = s % 60;
-    const char* format = s < 600 ? (seconds < 10 ? "0%d:0%d" : "0%d:%d") : (seconds < 10 ? "%d:0%d" : "%d:%d");
-    timeLabel->setString(engine::stringf(format, minutes, seconds));
+    if (timeLabel) timeLabel->setString(clockText(secondsLeft));
 }
 
 // ---- shots ---------------------------------------------------------------------------

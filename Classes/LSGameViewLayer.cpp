@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ClockText.h"
 #include "DBHandler.h"
 #include "LSAdHandler.h"
 #include "LSAdytum.h"
@@ -526,14 +527,7 @@ void LSGameViewLayer::bulletNumUpdate(engine::Ref*) {
 }
 
 void LSGameViewLayer::updateTimeLabel() {
-    if (!timeLabel) return;
-    const int minutes = timeLeft / 60, seconds = timeLeft % 60;
-    const char* format = nullptr;
-    if (timeLeft < 600)
-        format = seconds < 10 ? "0%d:0%d" : "0%d:%d";
-    else
-        format = seconds < 10 ? "%d:0%d" : "%d:%d";
-    timeLabel->setString(engine::stringf(format, minutes, seconds));
+    if (timeLabel) timeLabel->setString(clockText(timeLeft));
 }
 
 void LSGameViewLayer::timeUpdate(float) {
