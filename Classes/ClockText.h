@@ -7,6 +7,7 @@
 
 inline std::string clockText(int totalSeconds) {
     const int minutes = totalSeconds / 60, seconds = totalSeconds % 60;
-    const char* format = totalSeconds < 600 ? (seconds < 10 ? "0%d:0%d" : "0%d:%d") : (seconds < 10 ? "%d:0%d" : "%d:%d");
+    const char* format =
+        totalSeconds < 600 ? (seconds < 10 ? "0%d:0%d" : "0%d:%d") : (seconds < 10 ? "%d:0%d" : "%d:%d");
     return engine::stringf(format, minutes, seconds);
 }

@@ -382,7 +382,8 @@ int DBHandler::execute(const char* sql) {
 bool DBHandler::isPlainName(const char* name) {
     if (!name || !*name) return false;
     for (const char* c = name; *c; ++c) {
-        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_';
+        const bool plain =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_';
         if (!plain) return false;
     }
     return true;

@@ -57,8 +57,10 @@ bool HelloWorld::init() {
     setTouchEnabled(true);
 
     // The scheduler fires at most once per frame, so the story grows one character per frame.
-    schedule(kTypingKey, [this](float dt) { update(dt); }, 0.01f);
-    schedule(kEffectKey, [this](float dt) { updateEffect(dt); }, 4.0f);
+    schedule(
+        kTypingKey, [this](float dt) { update(dt); }, 0.01f);
+    schedule(
+        kEffectKey, [this](float dt) { updateEffect(dt); }, 4.0f);
     screen::playEffect("type_writer.mp3");
     return true;
 }

@@ -94,8 +94,7 @@ bool LSAdytum::init() {
     npcs.clear();
 
     const engine::Size win = winSize();
-    gunFocus = screen::addSprite(this, screen::imageSprite("LSAdytumGunFocus.png"),
-                                 {win.width / 2, win.height / 2}, 1);
+    gunFocus = screen::addSprite(this, screen::imageSprite("LSAdytumGunFocus.png"), {win.width / 2, win.height / 2}, 1);
     backButton = screen::frameSprite("LSBack.png");
     const engine::Size backSize = backButton->getContentSize();
     screen::addSprite(this, backButton, {backSize.width / 2, backSize.height / 2}, 1);
@@ -153,8 +152,7 @@ void LSAdytum::fillHostageRoom(int enemies) {
     hostage = screen::frameSprite("LSAdytumHostage.png");
     const engine::Size hostageSize = hostage->getContentSize();
     const long r = lrand48();
-    screen::addSprite(this, hostage,
-                      {static_cast<float>(r % 600 + 50), winSize().height / 2 - hostageSize.height / 4});
+    screen::addSprite(this, hostage, {static_cast<float>(r % 600 + 50), winSize().height / 2 - hostageSize.height / 4});
     if (engine::Animate* breathing =
             animateOrNull({"LSAdytumHostage.png", "LSAdytumHostage1.png", "LSAdytumHostage2.png"}, 0.05f))
         hostage->runAction(engine::RepeatForever::create(breathing));
@@ -191,7 +189,8 @@ void LSAdytum::fillBombRoom() {
 void LSAdytum::comeToShow() {
     if (mode == 1) {
         if (!isTimerRunning) {
-            schedule(kCountdownKey, [this](float dt) { timeUpdate(dt); }, kCountdownInterval);
+            schedule(
+                kCountdownKey, [this](float dt) { timeUpdate(dt); }, kCountdownInterval);
             isTimerRunning = true;
         }
     } else if (mode == 2 || mode == 3) {

@@ -29,16 +29,15 @@ bool LSGameMenu::init() {
     if (!initWithColor({0, 0, 0, 80})) return false;
     goToHelp = false;
     const engine::Size win = engine::Director::instance().getWinSize();
-    engine::Sprite* panel = screen::addSprite(this, screen::imageSprite("LSGameMenuBk.png"),
-                                              {win.width / 2, win.height / 2 - 45});
+    engine::Sprite* panel =
+        screen::addSprite(this, screen::imageSprite("LSGameMenuBk.png"), {win.width / 2, win.height / 2 - 45});
 
     auto& settings = engine::UserDefault::instance();
     const bool music = settings.getBoolForKey("hasMusic", true);
     const bool effect = settings.getBoolForKey("hasEffect", true);
 
     const engine::Vec2 p = panel->getPosition();
-    engine::Sprite* shop =
-        addButton("LSGameMenuShop.png", kShop, {p.x, p.y + panel->getContentSize().height / 2 - 95});
+    engine::Sprite* shop = addButton("LSGameMenuShop.png", kShop, {p.x, p.y + panel->getContentSize().height / 2 - 95});
     engine::Sprite* cont = screen::frameSprite("LSGameMenuContinue.png");
     const float continueHeight = cont->getContentSize().height;
     cont->setTag(kContinue);
@@ -52,9 +51,9 @@ bool LSGameMenu::init() {
     engine::Sprite* musicSwitch = screen::frameSprite(music ? "LSGameMenuMusic.png" : "LSGameMenuNoMusic.png");
     const float musicHeight = musicSwitch->getContentSize().height;
     musicSwitch->setTag(music ? kMusicOn : kMusicOff);
-    screen::addSprite(this, musicSwitch,
-                      {home->getPositionX() + 80,
-                       home->getPositionY() - replayHeight / 2 - musicHeight / 2 - kSwitchGap});
+    screen::addSprite(
+        this, musicSwitch,
+        {home->getPositionX() + 80, home->getPositionY() - replayHeight / 2 - musicHeight / 2 - kSwitchGap});
     addButton(effect ? "LSGameMenuEffect.png" : "LSGameMenuNoEffect.png", effect ? kEffectOn : kEffectOff,
               {musicSwitch->getPositionX(), musicSwitch->getPositionY() - musicHeight - kSwitchGap});
 
@@ -95,10 +94,18 @@ void LSGameMenu::onTouchMoved(engine::Touch*) {}
 void LSGameMenu::onTouchEnded(engine::Touch* touch) {
     if (pressedTag == -1 || !screen::hits(getChildByTag(pressedTag), touch->getLocation())) return;
     switch (pressedTag) {
-        case kShop: openShop(); break;
-        case kContinue: screen::resumeBattleFrom(this); break;
-        case kReplay: engine::Director::instance().replaceScene(LSGameViewLayer::scene()); break;
-        case kHome: openHome(); break;
+        case kShop:
+            openShop();
+            break;
+        case kContinue:
+            screen::resumeBattleFrom(this);
+            break;
+        case kReplay:
+            engine::Director::instance().replaceScene(LSGameViewLayer::scene());
+            break;
+        case kHome:
+            openHome();
+            break;
         case kMusicOn:
             flipSwitch(kMusicOn, "LSGameMenuNoMusic.png", kMusicOff);
             screen::storeSwitch("hasMusic", false);
@@ -122,7 +129,8 @@ void LSGameMenu::onTouchEnded(engine::Touch* touch) {
             flipSwitch(kEffectOff, "LSGameMenuEffect.png", kEffectOn);
             screen::storeSwitch("hasEffect", true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,8 +7,8 @@
 class LSGameMenu : public engine::LayerColor {
 public:
     // Button and switch tags, tested in this order.
-    static constexpr int kShop = 1, kContinue = 2, kReplay = 3, kHome = 4, kMusicOn = 5, kMusicOff = 6,
-                         kEffectOn = 7, kEffectOff = 8;
+    static constexpr int kShop = 1, kContinue = 2, kReplay = 3, kHome = 4, kMusicOn = 5, kMusicOff = 6, kEffectOn = 7,
+                         kEffectOff = 8;
 
     static LSGameMenu* create();
     LSGameMenu();

@@ -76,21 +76,24 @@ void LSGameNPC::setNPCType(int type) {
     npcType = type;
     if (type == kPatrol || type == kWindow) {
         const float firstDelay = static_cast<float>(lrand48() % 6);
-        schedule("startSeekTarget", [this](float dt) { startSeekTarget(dt); }, firstDelay);
+        schedule(
+            "startSeekTarget", [this](float dt) { startSeekTarget(dt); }, firstDelay);
     } else if (type == kBandit) {
-        runAction(engine::RepeatForever::create(engine::Animate::create(
-            framesAnimation({"LSAdytumBanditAnim1.png", "LSAdytumBanditAnim2.png"}, 0.5f))));
+        runAction(engine::RepeatForever::create(
+            engine::Animate::create(framesAnimation({"LSAdytumBanditAnim1.png", "LSAdytumBanditAnim2.png"}, 0.5f))));
     }
 }
 
 void LSGameNPC::startSeekTarget(float) {
-    schedule("seekTarget", [this](float dt) { seekTarget(dt); }, 6.0f);
+    schedule(
+        "seekTarget", [this](float dt) { seekTarget(dt); }, 6.0f);
     unschedule("startSeekTarget");
 }
 
 void LSGameNPC::adytumNpcStartSeek() {
     if (isSeeking) return;
-    schedule("seekTarget", [this](float dt) { seekTarget(dt); }, adytumNpcShootRatio[level - 1]);
+    schedule(
+        "seekTarget", [this](float dt) { seekTarget(dt); }, adytumNpcShootRatio[level - 1]);
     isSeeking = true;
 }
 
@@ -146,12 +149,23 @@ void LSGameNPC::shoot() {
     const float w = getContentSize().width;
     engine::Vec2 sparkPos;
     switch (npcType) {
-        case kPatrol: sparkPos = {w / 2 - 5, 68}; break;
-        case kWindow: sparkPos = {w / 2, 79}; break;
-        case kBandit: sparkPos = {81, 65}; break;
-        case kGuard: sparkPos = {63, 95}; break;
-        case kBanditSecondLook: sparkPos = {24, 46}; break;
-        default: break;
+        case kPatrol:
+            sparkPos = {w / 2 - 5, 68};
+            break;
+        case kWindow:
+            sparkPos = {w / 2, 79};
+            break;
+        case kBandit:
+            sparkPos = {81, 65};
+            break;
+        case kGuard:
+            sparkPos = {63, 95};
+            break;
+        case kBanditSecondLook:
+            sparkPos = {24, 46};
+            break;
+        default:
+            break;
     }
     // Without its picture the flash is an empty sprite, so the shot still lands.
     engine::Sprite* spark = engine::Sprite::createWithSpriteFrameName("LSSpark.png");
@@ -209,9 +223,13 @@ void LSGameNPC::patrolRightSide() {
     walkTo(target, seconds, walkRightAnimation.get(), [this] { patrolRightSideDown(); });
 }
 
-void LSGameNPC::patrolLeftSideDown() { standThenWalk([this] { patrolRightSide(); }); }
+void LSGameNPC::patrolLeftSideDown() {
+    standThenWalk([this] { patrolRightSide(); });
+}
 
-void LSGameNPC::patrolRightSideDown() { standThenWalk([this] { patrolLeftSide(); }); }
+void LSGameNPC::patrolRightSideDown() {
+    standThenWalk([this] { patrolLeftSide(); });
+}
 
 void LSGameNPC::walkTo(engine::Vec2 target, float seconds, engine::Animation* walk, std::function<void()> arrived) {
     runAction(engine::Sequence::create({

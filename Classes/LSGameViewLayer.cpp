@@ -156,10 +156,14 @@ void LSGameViewLayer::readChosenWeapons() {
 
 int LSGameViewLayer::magazineCap(int slot) {
     switch (slot) {
-        case kPistolSlot: return LSWeaponPistol::kClipSize;
-        case kMachineGunSlot: return LSWeaponMachineGun::kClipSize;
-        case kAwpSlot: return LSWeaponAWP::kClipSize;
-        default: return 0;
+        case kPistolSlot:
+            return LSWeaponPistol::kClipSize;
+        case kMachineGunSlot:
+            return LSWeaponMachineGun::kClipSize;
+        case kAwpSlot:
+            return LSWeaponAWP::kClipSize;
+        default:
+            return 0;
     }
 }
 
@@ -168,18 +172,25 @@ int LSGameViewLayer::fullMagazine(int slot) const { return std::min(readStock(ch
 
 int& LSGameViewLayer::magazineOf(int slot) {
     switch (slot) {
-        case kPistolSlot: return pistolBulletNum;
-        case kMachineGunSlot: return machineGunBulletNum;
-        default: return awpBulletNum;
+        case kPistolSlot:
+            return pistolBulletNum;
+        case kMachineGunSlot:
+            return machineGunBulletNum;
+        default:
+            return awpBulletNum;
     }
 }
 
 int LSGameViewLayer::chosenNumber(int slot) const {
     switch (slot) {
-        case kPistolSlot: return pistolNo;
-        case kMachineGunSlot: return machineGunNo;
-        case kAwpSlot: return awpNo;
-        default: return kGrenadeNo;
+        case kPistolSlot:
+            return pistolNo;
+        case kMachineGunSlot:
+            return machineGunNo;
+        case kAwpSlot:
+            return awpNo;
+        default:
+            return kGrenadeNo;
     }
 }
 
@@ -262,7 +273,8 @@ bool LSGameViewLayer::init() {
     initExplosionEffect(nullptr);
 
     scheduleUpdate();
-    schedule("timeUpdate", [this](float dt) { timeUpdate(dt); }, 1.0f);
+    schedule(
+        "timeUpdate", [this](float dt) { timeUpdate(dt); }, 1.0f);
     return true;
 }
 
@@ -347,10 +359,18 @@ void LSGameViewLayer::initWeapon() {
 
 void LSGameViewLayer::holdWeapon(int slot) {
     switch (slot) {
-        case kPistolSlot: weapon = LSWeaponPistol::create(); break;
-        case kMachineGunSlot: weapon = LSWeaponMachineGun::create(); break;
-        case kAwpSlot: weapon = LSWeaponAWP::create(); break;
-        default: weapon = LSWeaponGrenade::create(); break;
+        case kPistolSlot:
+            weapon = LSWeaponPistol::create();
+            break;
+        case kMachineGunSlot:
+            weapon = LSWeaponMachineGun::create();
+            break;
+        case kAwpSlot:
+            weapon = LSWeaponAWP::create();
+            break;
+        default:
+            weapon = LSWeaponGrenade::create();
+            break;
     }
     weapon->print();
     addChild(weapon);
@@ -371,14 +391,29 @@ void LSGameViewLayer::changeGunPortrait(int weaponNo) {
     }
     const char* frame = nullptr;
     switch (weaponNo) {
-        case 2: frame = "MachineGun1.png"; break;
-        case 3: frame = "Pistol1.png"; break;
-        case 5: frame = "MachineGun2.png"; break;
-        case 6: frame = "Pistol2.png"; break;
-        case 8: frame = "MachineGun3.png"; break;
-        case 9: frame = "Pistol3.png"; break;
-        case kGrenadeNo: frame = "Grenade.png"; break;
-        default: return;
+        case 2:
+            frame = "MachineGun1.png";
+            break;
+        case 3:
+            frame = "Pistol1.png";
+            break;
+        case 5:
+            frame = "MachineGun2.png";
+            break;
+        case 6:
+            frame = "Pistol2.png";
+            break;
+        case 8:
+            frame = "MachineGun3.png";
+            break;
+        case 9:
+            frame = "Pistol3.png";
+            break;
+        case kGrenadeNo:
+            frame = "Grenade.png";
+            break;
+        default:
+            return;
     }
     gunSprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (!gunSprite) return;
@@ -578,9 +613,9 @@ void LSGameViewLayer::shootHeadNumIncreased() {
     engine::Sprite* banner = addFrameSprite("LSShootHead.png", this, 4);
     if (!banner) return;
     banner->setPosition(winSize().width / 2, 100);
-    banner->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.5), engine::FadeOut::create(1.0),
-         engine::CallFuncN::create([this](engine::Node* n) { removeNodeFromParent(n); })}));
+    banner->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5), engine::FadeOut::create(1.0),
+                                  engine::CallFuncN::create([this](engine::Node* n) { removeNodeFromParent(n); })}));
 }
 
 void LSGameViewLayer::removeNodeFromParent(engine::Node* node) {
@@ -1066,7 +1101,8 @@ void LSGameViewLayer::startReload() {
         reloadTimer->setPosition(400, 240);
         addChild(reloadTimer, 4);
     }
-    schedule("loadWeaponBullet", [this](float dt) { loadWeaponBullet(dt); }, 0.2f);
+    schedule(
+        "loadWeaponBullet", [this](float dt) { loadWeaponBullet(dt); }, 0.2f);
 }
 
 void LSGameViewLayer::loadWeaponBullet(float) {
@@ -1306,8 +1342,10 @@ void LSGameViewLayer::AFVStartShoot(engine::Node*) {
     afvShotCount = 0;
     if (afvSprite) addMuzzleFlash(afvSprite, {235, 77}, 4.0, 5760);
     playEffect("armored_car_fire.mp3");
-    schedule("AFVShootEffect", [this](float dt) { AFVShootEffect(dt); }, 0.3f);
-    schedule("AFVShoot", [this](float dt) { AFVShoot(dt); }, 0.1f);
+    schedule(
+        "AFVShootEffect", [this](float dt) { AFVShootEffect(dt); }, 0.3f);
+    schedule(
+        "AFVShoot", [this](float dt) { AFVShoot(dt); }, 0.1f);
 }
 
 void LSGameViewLayer::AFVShoot(float) {

@@ -112,7 +112,8 @@ void LSGameViewMapLayer::placeNpc(int slot, bool atLevelStart) {
 void LSGameViewMapLayer::placePatrolNpc(int slot, bool atLevelStart) {
     const float* g = slotRecord();
     const float cx = g[3 * slot], cy = g[3 * slot + 1], range = g[3 * slot + 2];
-    LSGameNPC* npc = LSGameNPC::createWithSpriteFrame(engine::SpriteFrameCache::instance().spriteFrameByName("LSNpcAnim10.png"));
+    LSGameNPC* npc =
+        LSGameNPC::createWithSpriteFrame(engine::SpriteFrameCache::instance().spriteFrameByName("LSNpcAnim10.png"));
     if (!npc) return;
     // Enemies placed at level start stand 3 points lower than replacements.
     const float y = atLevelStart ? cy - 3 : cy;
@@ -131,7 +132,8 @@ void LSGameViewMapLayer::placeWindowNpc(int slot, bool atLevelStart) {
     const int k = slot - kPatrolSlots;
     const engine::Vec2 display(g[21 + 4 * k], g[22 + 4 * k]);
     const engine::Vec2 hide(g[23 + 4 * k], g[24 + 4 * k]);
-    LSGameNPC* npc = LSGameNPC::createWithSpriteFrame(engine::SpriteFrameCache::instance().spriteFrameByName("NPC2.png"));
+    LSGameNPC* npc =
+        LSGameNPC::createWithSpriteFrame(engine::SpriteFrameCache::instance().spriteFrameByName("NPC2.png"));
     if (!npc) return;
     npc->setPosition(hide);
     npc->setDisplayPos(display);
@@ -168,7 +170,8 @@ void LSGameViewMapLayer::npcDied(int deathKind, engine::Vec2 position, int zOrde
     addChild(body, zOrder);
     body->runAction(engine::Animate::create(engine::Animation::createWithFrameNames(names, 0.2f)));
     if (position.y > 240) body->setScale(kFarScale);
-    body->runAction(engine::Sequence::create({engine::DelayTime::create(2.0), engine::FadeOut::create(1.0), removeWhenDone()}));
+    body->runAction(
+        engine::Sequence::create({engine::DelayTime::create(2.0), engine::FadeOut::create(1.0), removeWhenDone()}));
 }
 
 engine::Vec2 LSGameViewMapLayer::getNodePosition(engine::Node* node) const {

@@ -21,8 +21,8 @@ constexpr int kGrenadeIndex = 10;
 // One pack of ammunition is one magazine, by catalogue index.
 constexpr std::array<int, 9> kPackSize = {30, 30, 30, 50, 50, 50, 12, 12, 12};
 
-constexpr std::array<const char*, 4> kTabSelected = {"AWPSelected.png", "machineGunSelected.png",
-                                                     "pistolSelected.png", "grenadeSelected.png"};
+constexpr std::array<const char*, 4> kTabSelected = {"AWPSelected.png", "machineGunSelected.png", "pistolSelected.png",
+                                                     "grenadeSelected.png"};
 constexpr std::array<const char*, 4> kTabUnselected = {"AWPUnselected.png", "machineGunUnselected.png",
                                                        "pistolUnselected.png", "grenadeUnselected.png"};
 constexpr std::array<std::array<const char*, 3>, 4> kRowPictures = {{
@@ -42,9 +42,12 @@ int gunIndex(int weaponNo) { return isGun(weaponNo) ? catalogueIndex(weaponNo) :
 
 const char* chosenGunStatement(int tab) {
     switch (tab) {
-        case 1: return "update gameInfo set awpNo=%d";
-        case 2: return "update gameInfo set machineGunNo=%d";
-        default: return "update gameInfo set pistolNo=%d";
+        case 1:
+            return "update gameInfo set awpNo=%d";
+        case 2:
+            return "update gameInfo set machineGunNo=%d";
+        default:
+            return "update gameInfo set pistolNo=%d";
     }
 }
 
@@ -110,11 +113,16 @@ engine::Sprite* LSShop::addTab(const char* frame, float y) {
 
 engine::Sprite* LSShop::tabButton(int tab) const {
     switch (tab) {
-        case 1: return awpTab;
-        case 2: return machineGunTab;
-        case 3: return pistolTab;
-        case kGrenadeTab: return grenadeTab;
-        default: return nullptr;
+        case 1:
+            return awpTab;
+        case 2:
+            return machineGunTab;
+        case 3:
+            return pistolTab;
+        case kGrenadeTab:
+            return grenadeTab;
+        default:
+            return nullptr;
     }
 }
 
@@ -151,13 +159,26 @@ void LSShop::onBackKey() {
 
 void LSShop::backAction() {
     switch (mytag) {
-        case 0: engine::Director::instance().replaceScene(LSOpeningView::scene()); break;
-        case 1: screen::closeOverlay(this, 2); break;
-        case 2: screen::resumeBattleFrom(this); break;
-        case 3: screen::closeOverlay(this, 8); break;
-        case 4: screen::closeOverlay(this, 9); break;
-        case 5: screen::closeOverlay(this, 5); break;
-        default: break;
+        case 0:
+            engine::Director::instance().replaceScene(LSOpeningView::scene());
+            break;
+        case 1:
+            screen::closeOverlay(this, 2);
+            break;
+        case 2:
+            screen::resumeBattleFrom(this);
+            break;
+        case 3:
+            screen::closeOverlay(this, 8);
+            break;
+        case 4:
+            screen::closeOverlay(this, 9);
+            break;
+        case 5:
+            screen::closeOverlay(this, 5);
+            break;
+        default:
+            break;
     }
 }
 
@@ -231,13 +252,15 @@ engine::TableViewCell* LSShop::tableCellAtIndex(engine::TableView*, unsigned idx
         if (!screen::savedHasBuy(kSilencerNo)) addRowButton(cell, kBuyTag, b);
     } else {
         addRowButton(cell, kBuyTag, b);
-        engine::Label* count = engine::Label::create(engine::stringf("%d", screen::savedStock(kGrenadeNo)), "Arial", 50);
+        engine::Label* count =
+            engine::Label::create(engine::stringf("%d", screen::savedStock(kGrenadeNo)), "Arial", 50);
         count->setPosition(b.width / 2, b.height / 2);
         cell->addChild(count, 0);
         grenadeNumLabel = count;
     }
 
-    engine::Sprite* picture = screen::frameSprite(kRowPictures[static_cast<std::size_t>(tab - 1)][static_cast<std::size_t>(row)]);
+    engine::Sprite* picture =
+        screen::frameSprite(kRowPictures[static_cast<std::size_t>(tab - 1)][static_cast<std::size_t>(row)]);
     picture->setAnchorPoint({0, 0.5f});
     screen::addSprite(cell, picture, {20, b.height / 2});
     return cell;
@@ -251,7 +274,9 @@ int LSShop::gunButton(int tab, int row) const {
 }
 
 void LSShop::addRowButton(engine::Node* cell, int tag, engine::Size cellSize) {
-    const char* frame = tag == kChosenTag ? "LSShopWeaponSelected.png" : tag == kUseTag ? "LSShopUse.png" : "LSShopBuy.png";
+    const char* frame = tag == kChosenTag ? "LSShopWeaponSelected.png"
+                        : tag == kUseTag  ? "LSShopUse.png"
+                                          : "LSShopBuy.png";
     engine::Sprite* button = screen::frameSprite(frame);
     button->setTag(tag);
     screen::addSprite(cell, button, {cellSize.width * 3 / 4, button->getContentSize().height});
@@ -370,8 +395,9 @@ void LSShop::updateBuyBulletSection(int weaponNo) {
 
 void LSShop::removeBuyBulletSection() {
     if (!bulletSectionBk) return;
-    for (engine::Node* node : {static_cast<engine::Node*>(bulletSectionBk), static_cast<engine::Node*>(bulletStockLabel),
-                               static_cast<engine::Node*>(bulletPriceLabel), static_cast<engine::Node*>(buyBulletButton)})
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(bulletSectionBk), static_cast<engine::Node*>(bulletStockLabel),
+          static_cast<engine::Node*>(bulletPriceLabel), static_cast<engine::Node*>(buyBulletButton)})
         removeChild(node, true);
     bulletSectionBk = nullptr;
     bulletStockLabel = nullptr;

@@ -24,7 +24,9 @@ void LSWeapon::spendStockBullet() const {
     // An edited save can hold a stock below the magazine; never write a
     // negative stock back.
     const int stock = readStock(weaponNo);
-    DBHandler::sharedDBHandler()->execute(engine::stringf("update weaponInfo set bulletNum=%d where weaponNo=%d", std::max(stock - 1, 0), weaponNo).c_str());
+    DBHandler::sharedDBHandler()->execute(
+        engine::stringf("update weaponInfo set bulletNum=%d where weaponNo=%d", std::max(stock - 1, 0), weaponNo)
+            .c_str());
 }
 
 bool LSWeapon::hasEffect() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }

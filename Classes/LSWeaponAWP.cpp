@@ -28,7 +28,8 @@ void LSWeaponAWP::shoot() {
     const int variant = weaponNo / 3 + 1;
     playEffect(engine::stringf("AWP%d.mp3", variant));
     canShoot = false;
-    schedule("gunIsAlready", [this](float dt) { gunIsAlready(dt); }, variant == 3 ? 4.0f : 2.0f);
+    schedule(
+        "gunIsAlready", [this](float dt) { gunIsAlready(dt); }, variant == 3 ? 4.0f : 2.0f);
     post("Shoot");
     post("BulletNumUpdate");
 }

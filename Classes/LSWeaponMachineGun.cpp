@@ -23,14 +23,17 @@ void LSWeaponMachineGun::print() {
 }
 
 void LSWeaponMachineGun::playFireSound() {
-    if (hasEffect()) effectId = engine::AudioEngine::instance().playEffect(engine::stringf("MachineGun%d2.mp3", variant()));
+    if (hasEffect())
+        effectId = engine::AudioEngine::instance().playEffect(engine::stringf("MachineGun%d2.mp3", variant()));
 }
 
 void LSWeaponMachineGun::shoot() {
     playFireSound();
-    schedule("effectUpdate", [this](float dt) { effectUpdate(dt); }, variant() == 3 ? 2.0f : 1.0f);
+    schedule(
+        "effectUpdate", [this](float dt) { effectUpdate(dt); }, variant() == 3 ? 2.0f : 1.0f);
     continuousShoot(0);
-    schedule("continuousShoot", [this](float dt) { continuousShoot(dt); }, 0.1f);
+    schedule(
+        "continuousShoot", [this](float dt) { continuousShoot(dt); }, 0.1f);
 }
 
 void LSWeaponMachineGun::effectUpdate(float) { playFireSound(); }

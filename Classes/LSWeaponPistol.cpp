@@ -34,7 +34,8 @@ void LSWeaponPistol::shoot() {
         playEffect(silenced ? std::string("Muffler.mp3") : engine::stringf("Pistol%d.mp3", variant));
     }
     canShoot = false;
-    schedule("gunIsAlready", [this](float dt) { gunIsAlready(dt); }, variant == 2 ? 2.0f : 1.0f);
+    schedule(
+        "gunIsAlready", [this](float dt) { gunIsAlready(dt); }, variant == 2 ? 2.0f : 1.0f);
     post("Shoot");
 }
 

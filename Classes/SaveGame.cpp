@@ -66,10 +66,17 @@ int SaveGame::money() { return std::clamp(gameInfo(kMoneyColumn), 0, kMaxMoney);
 int SaveGame::chosenGun(int kind) {
     int column = 0;
     switch (kind) {
-        case kSniperRifleKind: column = 4; break;
-        case kMachineGunKind: column = 5; break;
-        case kPistolKind: column = 6; break;
-        default: return 0;
+        case kSniperRifleKind:
+            column = 4;
+            break;
+        case kMachineGunKind:
+            column = 5;
+            break;
+        case kPistolKind:
+            column = 6;
+            break;
+        default:
+            return 0;
     }
     const int weaponNo = gameInfo(column);
     return isGun(weaponNo) && weaponKind(weaponNo) == kind ? weaponNo : 0;

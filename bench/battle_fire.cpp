@@ -152,7 +152,8 @@ Run burst(const std::string& dataDir, const std::string& mode) {
         DBHandler& handler = *DBHandler::sharedDBHandler();
         setMode(handler, mode);
         std::unique_ptr<Checkpointer> checkpointer;
-        if (mode == "checkpointer") checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(handler.getDB(), "main"));
+        if (mode == "checkpointer")
+            checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(handler.getDB(), "main"));
         StatementClock statements;
         sqlite3_trace_v2(handler.getDB(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &StatementClock::hook, &statements);
         watch.clear();
@@ -207,18 +208,20 @@ double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
 }
-double worst(const std::vector<double>& values) { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+double worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
 int countOver(const std::vector<double>& values, double limit) {
     return static_cast<int>(std::count_if(values.begin(), values.end(), [limit](double v) { return v > limit; }));
 }
 void append(std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 void printRun(int number, const Run& r) {
-    std::printf("  run %d: %zu bullets, longest frame %.2f ms, %d frames over 4 ms, SQLite per bullet median %.3f ms "
-                "(worst %.2f ms), %zu syncs on the main thread (worst %.2f ms), %zu on others (worst %.2f ms)\n",
-                number, r.bulletSqliteMs.size(), worst(r.frameMs), countOver(r.frameMs, 4.0),
-                percentile(r.bulletSqliteMs, 0.5), worst(r.bulletSqliteMs), r.mainSyncMs.size(), worst(r.mainSyncMs),
-                r.otherSyncMs.size(), worst(r.otherSyncMs));
+    std::printf(
+        "  run %d: %zu bullets, longest frame %.2f ms, %d frames over 4 ms, SQLite per bullet median %.3f ms "
+        "(worst %.2f ms), %zu syncs on the main thread (worst %.2f ms), %zu on others (worst %.2f ms)\n",
+        number, r.bulletSqliteMs.size(), worst(r.frameMs), countOver(r.frameMs, 4.0), percentile(r.bulletSqliteMs, 0.5),
+        worst(r.bulletSqliteMs), r.mainSyncMs.size(), worst(r.mainSyncMs), r.otherSyncMs.size(), worst(r.otherSyncMs));
 }
 
 }  // namespace
@@ -234,8 +237,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path base = std::filesystem::path(DUNMARROW_BINARY_DIR) / "bench-battle-fire";
-    std::printf("%d runs per mode of a 5 s machine-gun burst (%d frames at 60 per second), save in %s\n", runs,
-                kFrames, base.string().c_str());
+    std::printf("%d runs per mode of a 5 s machine-gun burst (%d frames at 60 per second), save in %s\n", runs, kFrames,
+                base.string().c_str());
 
     std::vector<Run> totals;
     for (const std::string& mode : modes) {
@@ -256,16 +259,18 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(base);
 
-    std::printf("\n| mode | longest frame | frames over 4 ms | SQLite per bullet min / median / max | "
-                "syncs on the main thread (worst) | syncs on other threads (worst) | synced after commit median / max |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| mode | longest frame | frames over 4 ms | SQLite per bullet min / median / max | "
+        "syncs on the main thread (worst) | syncs on other threads (worst) | synced after commit median / max |\n"
+        "|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const Run& t = totals[i];
-        std::printf("| %s | %.2f ms | %d of %zu | %.3f / %.3f / %.3f ms | %zu (%.2f ms) | %zu (%.2f ms) | %.0f / %.0f ms |\n",
-                    modes[i].c_str(), worst(t.frameMs), countOver(t.frameMs, 4.0), t.frameMs.size(),
-                    percentile(t.bulletSqliteMs, 0), percentile(t.bulletSqliteMs, 0.5), worst(t.bulletSqliteMs),
-                    t.mainSyncMs.size(), worst(t.mainSyncMs), t.otherSyncMs.size(), worst(t.otherSyncMs),
-                    percentile(t.durableAfterMs, 0.5), worst(t.durableAfterMs));
+        std::printf(
+            "| %s | %.2f ms | %d of %zu | %.3f / %.3f / %.3f ms | %zu (%.2f ms) | %zu (%.2f ms) | %.0f / %.0f ms |\n",
+            modes[i].c_str(), worst(t.frameMs), countOver(t.frameMs, 4.0), t.frameMs.size(),
+            percentile(t.bulletSqliteMs, 0), percentile(t.bulletSqliteMs, 0.5), worst(t.bulletSqliteMs),
+            t.mainSyncMs.size(), worst(t.mainSyncMs), t.otherSyncMs.size(), worst(t.otherSyncMs),
+            percentile(t.durableAfterMs, 0.5), worst(t.durableAfterMs));
     }
     return 0;
 }

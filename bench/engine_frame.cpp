@@ -21,9 +21,11 @@ void buildScene(float timerInterval, long& callbacks, long& ticks) {
         Sprite* sprite = engine::create<Sprite>();
         sprite->setPosition(static_cast<float>(i % 40) * 20.0f, static_cast<float>(i / 40) * 19.0f);
         layer->addChild(sprite);
-        sprite->runAction(RepeatForever::create(Sequence::create(
-            {MoveBy::create(0.5, {12, 0}), MoveBy::create(0.5, {-12, 0}), CallFunc::create([&callbacks] { ++callbacks; })})));
-        sprite->schedule("tick", [&ticks](float) { ++ticks; }, timerInterval);
+        sprite->runAction(
+            RepeatForever::create(Sequence::create({MoveBy::create(0.5, {12, 0}), MoveBy::create(0.5, {-12, 0}),
+                                                    CallFunc::create([&callbacks] { ++callbacks; })})));
+        sprite->schedule(
+            "tick", [&ticks](float) { ++ticks; }, timerInterval);
     }
 }
 

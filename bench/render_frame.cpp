@@ -46,8 +46,9 @@ private:
                 const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
                 const float fade = std::max(0.0f, 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy));
                 const auto alpha = static_cast<unsigned char>(glow ? 255 * fade : (dy > 0.45f ? 0 : 255));
-                rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 255 / w), static_cast<unsigned char>(y * 255 / h),
-                                         static_cast<unsigned char>(120), alpha});
+                rgba.insert(rgba.end(),
+                            {static_cast<unsigned char>(x * 255 / w), static_cast<unsigned char>(y * 255 / h),
+                             static_cast<unsigned char>(120), alpha});
             }
         stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4);
     }
@@ -86,10 +87,21 @@ public:
         }
         addPicture(map, "Cover1.png", 1280, 480, {400, 240});
 
-        const char* hud[15] = {"Shoot.png", "SwitchWeapon.png", "LoadBullet.png", "LSGameViewMenuAWP.png",
-                               "LSGameViewMenuMachineGun.png", "LSGameViewMenuPistol.png", "LSTimerBk.png",
-                               "LSTimerSprite.png", "GunFocus.png", "LSGameMenuMusic.png", "LSGameMenuEffect.png",
-                               "LSBack.png", "LSHint.png", "AWPSelected.png", "grenadeUnselected.png"};
+        const char* hud[15] = {"Shoot.png",
+                               "SwitchWeapon.png",
+                               "LoadBullet.png",
+                               "LSGameViewMenuAWP.png",
+                               "LSGameViewMenuMachineGun.png",
+                               "LSGameViewMenuPistol.png",
+                               "LSTimerBk.png",
+                               "LSTimerSprite.png",
+                               "GunFocus.png",
+                               "LSGameMenuMusic.png",
+                               "LSGameMenuEffect.png",
+                               "LSBack.png",
+                               "LSHint.png",
+                               "AWPSelected.png",
+                               "grenadeUnselected.png"};
         for (int i = 0; i < 15; ++i) {
             Sprite* s = frame(hud[i], 64, 64);
             s->setPosition(40.0f + 52 * i, i % 2 ? 440.0f : 40.0f);
@@ -195,16 +207,21 @@ public:
     }
     void fillQuad(const Vec2*, Color4B) override {}
     void drawText(const Label& label, const AffineTransform& toScreen, Color4B color) override {
-        sdl::TextKey key{label.getString(), resources_.text().fonts().pathFor(label.getFontName()),
-                         static_cast<int>(std::lround(label.getFontSize())), {color.r, color.g, color.b}, 0,
+        sdl::TextKey key{label.getString(),
+                         resources_.text().fonts().pathFor(label.getFontName()),
+                         static_cast<int>(std::lround(label.getFontSize())),
+                         {color.r, color.g, color.b},
+                         0,
                          label.getAlignment()};
         const sdl::RenderedText* text = resources_.text().render(key);
         if (!text) return;
         const Size s = label.getContentSize();
         const Vec2 centre = toScreen.apply({s.width / 2, s.height / 2});
         const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
-        const Vec2 corners[4] = {{centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y - h / 2},
-                                 {centre.x + w / 2, centre.y + h / 2}, {centre.x - w / 2, centre.y + h / 2}};
+        const Vec2 corners[4] = {{centre.x - w / 2, centre.y - h / 2},
+                                 {centre.x + w / 2, centre.y - h / 2},
+                                 {centre.x + w / 2, centre.y + h / 2},
+                                 {centre.x - w / 2, centre.y + h / 2}};
         add(text->texture, {0, 0, text->width, text->height}, corners, {255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
     }
     void pushClip(const Rect&) override {}

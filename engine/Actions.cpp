@@ -143,7 +143,9 @@ void FadeOut::startWithTarget(Node* t) {
     start_ = t->getOpacity();
 }
 
-void FadeOut::update(float t) { target_->setOpacity(static_cast<std::uint8_t>(static_cast<float>(start_) * (1.0f - t))); }
+void FadeOut::update(float t) {
+    target_->setOpacity(static_cast<std::uint8_t>(static_cast<float>(start_) * (1.0f - t)));
+}
 
 Blink* Blink::create(double duration, unsigned blinks) { return make<Blink>(duration, blinks); }
 
@@ -190,9 +192,7 @@ void CallFuncN::act() {
 
 // ---- composition ----
 
-Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
+Sequence* Sequence::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) { return make<Sequence>(actions); }
 
@@ -345,8 +345,7 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return make<Animation>(frames, delayPerUnit, loops);
 }
 
-Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit,
-                                           unsigned loops) {
+Animation* Animation::createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit, unsigned loops) {
     std::vector<SpriteFrame*> frames;
     for (const std::string& name : names)
         if (SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName(name)) frames.push_back(frame);

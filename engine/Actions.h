@@ -68,6 +68,7 @@ public:
     static MoveTo* create(double duration, Vec2 to);
     MoveTo(double d, Vec2 to) : ActionInterval(d), to_(to) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     Vec2 from_, to_;
@@ -79,6 +80,7 @@ public:
     static MoveBy* create(double duration, Vec2 delta);
     MoveBy(double d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     Vec2 delta_, start_, previous_;
@@ -94,6 +96,7 @@ public:
     static BezierTo* create(double duration, const BezierConfig& config);
     BezierTo(double d, const BezierConfig& c) : ActionInterval(d), config_(c) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     BezierConfig config_;
@@ -106,6 +109,7 @@ public:
     static ScaleTo* create(double duration, float sx, float sy);
     ScaleTo(double d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     float startX_ = 1, startY_ = 1, endX_, endY_;
@@ -116,6 +120,7 @@ public:
     static RotateBy* create(double duration, float deltaDegrees);
     RotateBy(double d, float delta) : ActionInterval(d), delta_(delta) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     float delta_, start_ = 0;
@@ -126,6 +131,7 @@ public:
     static FadeOut* create(double duration);
     explicit FadeOut(double d) : ActionInterval(d) {}
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     std::uint8_t start_ = 255;
@@ -139,6 +145,7 @@ public:
     Blink(double d, unsigned blinks) : ActionInterval(d), blinks_(blinks) {}
     void startWithTarget(Node* t) override;
     void stop() override;
+
 protected:
     void update(float t) override;
     unsigned blinks_;
@@ -149,6 +156,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(double duration);
     explicit DelayTime(double d) : ActionInterval(d) {}
+
 protected:
     void update(float) override {}
 };
@@ -156,6 +164,7 @@ protected:
 class Show : public ActionInstant {
 public:
     static Show* create();
+
 protected:
     void act() override;
 };
@@ -163,6 +172,7 @@ protected:
 class Hide : public ActionInstant {
 public:
     static Hide* create();
+
 protected:
     void act() override;
 };
@@ -171,6 +181,7 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(std::function<void()> fn);
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+
 protected:
     void act() override;
     std::function<void()> fn_;
@@ -181,6 +192,7 @@ class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
+
 protected:
     void act() override;
     std::function<void(Node*)> fn_;
@@ -196,6 +208,7 @@ public:
     bool isDone() const override;
     void stop() override;
     double getDuration() const override;
+
 private:
     std::vector<RefPtr<Action>> actions_;
     std::size_t current_ = 0;
@@ -211,6 +224,7 @@ public:
     bool isDone() const override;
     void stop() override;
     double getDuration() const override;
+
 private:
     std::vector<RefPtr<Action>> actions_;
 };
@@ -224,6 +238,7 @@ public:
     bool isDone() const override { return count_ >= times_; }
     void stop() override;
     double getDuration() const override { return inner_->getDuration() * times_; }
+
 private:
     RefPtr<Action> inner_;
     unsigned times_, count_ = 0;
@@ -237,6 +252,7 @@ public:
     double step(double dt) override;
     bool isDone() const override { return false; }
     void stop() override;
+
 private:
     RefPtr<Action> inner_;
 };
@@ -247,13 +263,15 @@ class Animation : public Ref {
 public:
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops = 1);
     // Frames by name from the sprite-frame cache; missing names are skipped (and logged once).
-    static Animation* createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit, unsigned loops = 1);
+    static Animation* createWithFrameNames(const std::vector<std::string>& names, float delayPerUnit,
+                                           unsigned loops = 1);
     Animation(const std::vector<SpriteFrame*>& frames, float delay, unsigned loops);
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delay_; }
     unsigned getLoops() const { return loops_; }
     void setLoops(unsigned l) { loops_ = l; }
     double getDuration() const { return static_cast<double>(delay_) * frames_.size() * loops_; }
+
 private:
     std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_;
@@ -266,6 +284,7 @@ public:
     static Animate* create(Animation* animation);
     explicit Animate(Animation* a);
     void startWithTarget(Node* t) override;
+
 protected:
     void update(float t) override;
     RefPtr<Animation> animation_;
@@ -290,6 +309,7 @@ public:
     // Drops a destroyed node's actions without stopping them.
     void forgetTarget(const Node* target);
     void tick(double dt);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -47,8 +47,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 
 Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
-bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextAlignment alignment) {
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextAlignment alignment) {
     if (!Node::init()) return false;
     text_ = text;
     fontName_ = fontName;

@@ -14,8 +14,8 @@ class Label : public Node {
 public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     // Fixed box: text wraps inside `dimensions.width`; lines beyond the height are clipped.
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
-                         const Size& dimensions, TextAlignment alignment);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                         TextAlignment alignment);
     Label();
     const char* kind() const override { return "Label"; }
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,

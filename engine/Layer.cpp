@@ -109,8 +109,8 @@ bool LayerColor::initWithColor(const Color4B& color) {
 void LayerColor::draw(Canvas& canvas, const AffineTransform& toScreen, std::uint8_t opacity) {
     if (opacity == 0) return;
     const Size& s = getContentSize();
-    const Vec2 corners[4] = {toScreen.apply({0, 0}), toScreen.apply({s.width, 0}),
-                             toScreen.apply({s.width, s.height}), toScreen.apply({0, s.height})};
+    const Vec2 corners[4] = {toScreen.apply({0, 0}), toScreen.apply({s.width, 0}), toScreen.apply({s.width, s.height}),
+                             toScreen.apply({0, s.height})};
     const Color3B& c = getColor();
     canvas.fillQuad(corners, Color4B{c.r, c.g, c.b, opacity});
 }
@@ -129,7 +129,8 @@ bool Scene::init() {
 
 std::string Scene::mainLayerName() const {
     const auto& children = getChildren();
-    const auto named = std::find_if(children.begin(), children.end(), [](const Node* n) { return !n->getName().empty(); });
+    const auto named =
+        std::find_if(children.begin(), children.end(), [](const Node* n) { return !n->getName().empty(); });
     if (named != children.end()) return (*named)->getName();
     return children.empty() ? kind() : children.front()->kind();
 }

@@ -102,7 +102,7 @@ public:
     // ---- time ----
     // Schedules of a node run only while it is in the running scene and not
     // paused; each fires at most once per frame and never drifts.
-    void scheduleUpdate();       // calls update(dt) every frame
+    void scheduleUpdate();  // calls update(dt) every frame
     void unscheduleUpdate();
     virtual void update(float dt);
     void schedule(const std::string& key, std::function<void(float)> callback, float interval = 0.0f);

@@ -99,8 +99,7 @@ void ParticleSystemQuad::emitOne() {
                       clamp01(endColor.a + endColorVar.a * r.minusOneToOne())};
     const float ttl = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.color = start;
-    p.deltaColor = {(end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl,
-                    (end.a - start.a) / ttl};
+    p.deltaColor = {(end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl, (end.a - start.a) / ttl};
 
     const float startS = std::max(0.0f, startSize + startSizeVar * r.minusOneToOne());
     p.size = startS;
@@ -148,8 +147,8 @@ void ParticleSystemQuad::update(float dt) {
         const Vec2 accel = radial * p.radialAccel + tangential + gravity;
         p.direction += accel * dt;
         p.position += p.direction * dt;
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
-                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
+                   p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -175,13 +174,16 @@ void ParticleSystemQuad::draw(Canvas& canvas, const AffineTransform& toScreen, s
         const float radians = -p.rotation * std::numbers::pi_v<float> / 180.0f;
         const float c = std::cos(radians), s = std::sin(radians);
         const Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-        const Vec2 uvs[4] = {{uv.getMinX(), uv.getMaxY()}, {uv.getMaxX(), uv.getMaxY()},
-                             {uv.getMaxX(), uv.getMinY()}, {uv.getMinX(), uv.getMinY()}};
+        const Vec2 uvs[4] = {{uv.getMinX(), uv.getMaxY()},
+                             {uv.getMaxX(), uv.getMaxY()},
+                             {uv.getMaxX(), uv.getMinY()},
+                             {uv.getMinX(), uv.getMinY()}};
         const Color4B color{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
                             static_cast<std::uint8_t>(toByte(p.color.a) * opacity / 255)};
         Vertex corner[4];
         for (int k = 0; k < 4; ++k) {
-            const Vec2 local = p.position + Vec2(offsets[k].x * c - offsets[k].y * s, offsets[k].x * s + offsets[k].y * c);
+            const Vec2 local =
+                p.position + Vec2(offsets[k].x * c - offsets[k].y * s, offsets[k].x * s + offsets[k].y * c);
             corner[k] = Vertex{toScreen.apply(local), uvs[k], color};
         }
         for (int k : {0, 1, 2, 0, 2, 3}) vertices.push_back(corner[k]);

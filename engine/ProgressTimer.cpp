@@ -74,7 +74,9 @@ void ProgressTimer::draw(Canvas& canvas, const AffineTransform& toScreen, std::u
     if (fraction <= 0) return;
     Texture2D* texture = sprite_->getTexture();
     const Color3B& c = sprite_->getColor();
-    const UnitSquareMapper map{toScreen, getContentSize(), sprite_->getTextureRect(),
+    const UnitSquareMapper map{toScreen,
+                               getContentSize(),
+                               sprite_->getTextureRect(),
                                std::max(1.0f, static_cast<float>(texture->getPixelsWide())),
                                std::max(1.0f, static_cast<float>(texture->getPixelsHigh())),
                                Color4B{c.r, c.g, c.b, opacity}};
@@ -113,7 +115,8 @@ void ProgressTimer::draw(Canvas& canvas, const AffineTransform& toScreen, std::u
         std::vector<Vec2> rim{squareExit(mid, 0)};
         std::array<std::pair<float, Vec2>, 4> corners{};
         const Vec2 squareCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int i = 0; i < 4; ++i) corners[static_cast<std::size_t>(i)] = {clockAngle(mid, squareCorners[i]), squareCorners[i]};
+        for (int i = 0; i < 4; ++i)
+            corners[static_cast<std::size_t>(i)] = {clockAngle(mid, squareCorners[i]), squareCorners[i]};
         std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [angle, corner] : corners)
             if (angle > 0 && angle < sweep) rim.push_back(corner);

@@ -17,8 +17,8 @@ public:
     virtual ~Ref();
 
     void retain();
-    void release();       // deletes the object when the count reaches zero
-    Ref* autorelease();   // released when the current frame's pool drains
+    void release();      // deletes the object when the count reaches zero
+    Ref* autorelease();  // released when the current frame's pool drains
     unsigned referenceCount() const { return refs_; }
 
 protected:
@@ -41,11 +41,18 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT(google-explicit-constructor)
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT(google-explicit-constructor)
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     void reset(T* p = nullptr) { RefPtr(p).swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
     T* get() const { return p_; }
@@ -100,7 +107,10 @@ public:
     void erase(std::size_t i) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i)); }
     bool removeObject(T* o) {
         for (std::size_t i = 0; i < items_.size(); ++i)
-            if (items_[i].get() == o) { erase(i); return true; }
+            if (items_[i].get() == o) {
+                erase(i);
+                return true;
+            }
         return false;
     }
     void clear() { items_.clear(); }

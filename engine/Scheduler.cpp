@@ -133,8 +133,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     if (TargetState* state = impl_->find(target)) impl_->removeUpdate(*state);
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
-                         double interval) {
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback, double interval) {
     if (target == nullptr || !callback) return;
     TargetState& state = impl_->stateOf(target);
     for (Timer* t : state.timers) {
@@ -151,8 +150,8 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
 void Scheduler::unschedule(Node* target, const std::string& key) {
     TargetState* state = impl_->find(target);
     if (state == nullptr) return;
-    const auto it = std::find_if(state->timers.begin(), state->timers.end(),
-                                 [&](const Timer* t) { return t->key == key; });
+    const auto it =
+        std::find_if(state->timers.begin(), state->timers.end(), [&](const Timer* t) { return t->key == key; });
     if (it == state->timers.end()) return;
     (*it)->removed = true;
     state->timers.erase(it);

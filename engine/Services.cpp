@@ -1,19 +1,19 @@
 #include "Services.h"
 
+#include <fcntl.h>
+#include <tinyxml2.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <tinyxml2.h>
-#include <unistd.h>
 
 #include "Director.h"
 #include "Format.h"
@@ -316,9 +316,7 @@ void log(const char* format, ...) {
     Trace::emit("log", text);
 }
 
-void messageBox(const std::string& message, const std::string& title) {
-    log("%s: %s", title.c_str(), message.c_str());
-}
+void messageBox(const std::string& message, const std::string& title) { log("%s: %s", title.c_str(), message.c_str()); }
 
 // ---- processor clock ----
 

@@ -145,8 +145,8 @@ public:
     static long processorMicros();
     static void setSimulated(bool simulated);
     static bool isSimulated();
-    static void advance(double seconds);   // simulated mode only
-    static void setMicros(long micros);    // simulated mode only
+    static void advance(double seconds);  // simulated mode only
+    static void setMicros(long micros);   // simulated mode only
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ public:
     static SpriteBatchNode* create(const std::string& textureFile);
     const char* kind() const override { return "SpriteBatchNode"; }
     const std::string& getTextureFile() const { return file_; }
+
 private:
     std::string file_;
 };

@@ -56,8 +56,8 @@ TableViewCell* TableView::cellAtIndex(unsigned idx) const {
 float TableView::getMaxScrollOffset() const {
     if (dataSource_ == nullptr) return 0;
     auto* self = const_cast<TableView*>(this);
-    const float content = static_cast<float>(dataSource_->numberOfCellsInTableView(self)) *
-                          dataSource_->cellSizeForTable(self).height;
+    const float content =
+        static_cast<float>(dataSource_->numberOfCellsInTableView(self)) * dataSource_->cellSizeForTable(self).height;
     return std::max(0.0f, content - viewSize_.height);
 }
 
@@ -131,8 +131,7 @@ void TableView::onTouchMoved(Touch* t) {
 void TableView::onTouchEnded(Touch* t) {
     if (t != tracking_) return;
     tracking_ = nullptr;
-    if (dragged_ || t->getLocation().distance(touchStart_) > kTapSlop || delegate_ == nullptr ||
-        dataSource_ == nullptr)
+    if (dragged_ || t->getLocation().distance(touchStart_) > kTapSlop || delegate_ == nullptr || dataSource_ == nullptr)
         return;
     // Cells have no size of their own: a row is hit by the cell size.
     const Vec2 point = container_->convertToNodeSpace(t->getLocation());

@@ -16,6 +16,7 @@ public:
     const char* kind() const override { return "TableViewCell"; }
     unsigned getIdx() const { return idx_; }
     void setIdx(unsigned i) { idx_ = i; }
+
 private:
     unsigned idx_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "Texture.h"
 
+#include <tinyxml2.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <tinyxml2.h>
 
 #include "Director.h"
 #include "Services.h"
@@ -87,7 +87,8 @@ bool frameRect(const tinyxml2::XMLElement* entry, Rect& rect, bool& rotated) {
 
 // ---- Texture2D ----
 
-Texture2D::Texture2D(std::string path, int width, int height) : path_(std::move(path)), width_(width), height_(height) {}
+Texture2D::Texture2D(std::string path, int width, int height)
+    : path_(std::move(path)), width_(width), height_(height) {}
 
 Texture2D::~Texture2D() {
     if (backendRelease != nullptr && backendHandle != nullptr) backendRelease(backendHandle);

@@ -149,10 +149,17 @@ void callRetained(Handler& h, Call&& call) {
 void deliverTargeted(Handler& h, Phase phase, Touch* touch) {
     callRetained(h, [&] {
         switch (phase) {
-            case Phase::Moved: h.targeted->onTouchMoved(touch); break;
-            case Phase::Ended: h.targeted->onTouchEnded(touch); break;
-            case Phase::Cancelled: h.targeted->onTouchCancelled(touch); break;
-            case Phase::Began: break;
+            case Phase::Moved:
+                h.targeted->onTouchMoved(touch);
+                break;
+            case Phase::Ended:
+                h.targeted->onTouchEnded(touch);
+                break;
+            case Phase::Cancelled:
+                h.targeted->onTouchCancelled(touch);
+                break;
+            case Phase::Began:
+                break;
         }
     });
 }
@@ -160,10 +167,18 @@ void deliverTargeted(Handler& h, Phase phase, Touch* touch) {
 void deliverStandard(Handler& h, Phase phase, const TouchList& touches) {
     callRetained(h, [&] {
         switch (phase) {
-            case Phase::Began: h.standard->onTouchesBegan(touches); break;
-            case Phase::Moved: h.standard->onTouchesMoved(touches); break;
-            case Phase::Ended: h.standard->onTouchesEnded(touches); break;
-            case Phase::Cancelled: h.standard->onTouchesCancelled(touches); break;
+            case Phase::Began:
+                h.standard->onTouchesBegan(touches);
+                break;
+            case Phase::Moved:
+                h.standard->onTouchesMoved(touches);
+                break;
+            case Phase::Ended:
+                h.standard->onTouchesEnded(touches);
+                break;
+            case Phase::Cancelled:
+                h.standard->onTouchesCancelled(touches);
+                break;
         }
     });
 }

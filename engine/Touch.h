@@ -30,7 +30,10 @@ public:
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
-    void moveTo(Vec2 p) { previous_ = location_; location_ = p; }
+    void moveTo(Vec2 p) {
+        previous_ = location_;
+        location_ = p;
+    }
 
 private:
     int id_;

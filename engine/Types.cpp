@@ -10,8 +10,8 @@ float Vec2::length() const { return std::sqrt(x * x + y * y); }
 float Vec2::distance(Vec2 o) const { return (*this - o).length(); }
 
 AffineTransform AffineTransform::after(const AffineTransform& first) const {
-    return {a * first.a + c * first.b,         b * first.a + d * first.b,         a * first.c + c * first.d,
-            b * first.c + d * first.d,         a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+    return {a * first.a + c * first.b, b * first.a + d * first.b,        a * first.c + c * first.d,
+            b * first.c + d * first.d, a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
 }
 
 AffineTransform AffineTransform::inverted() const {

@@ -47,9 +47,12 @@ inline constexpr int catalogueIndex(int w) {
     if (w == kGrenadeNo) return 10;
     if (!isGun(w)) return -1;
     switch (weaponKind(w)) {
-        case kSniperRifleKind: return w / 3;
-        case kMachineGunKind: return w / 3 + 3;
-        default: return w / 3 + 5;
+        case kSniperRifleKind:
+            return w / 3;
+        case kMachineGunKind:
+            return w / 3 + 3;
+        default:
+            return w / 3 + 5;
     }
 }
 

@@ -78,8 +78,7 @@ JNIEnv* envForThisThread(JavaVM* vm) {
     return nullptr;
 }
 
-HostStatusBridge::HostStatusBridge(EnvProvider env, StaticJavaMethod method)
-    : env_(std::move(env)), method_(method) {}
+HostStatusBridge::HostStatusBridge(EnvProvider env, StaticJavaMethod method) : env_(std::move(env)), method_(method) {}
 
 bool HostStatusBridge::send(int code) const {
     JNIEnv* env = env_ ? env_() : nullptr;

@@ -40,7 +40,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeInit(JNIEnv* /*env*/, jclass /*cls*/,
-                                                                                jint width, jint height) {
+                                                                                 jint width, jint height) {
     glue().surfaceCreated(width, height);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 
 struct Options {
-    std::string dataDir;    // writable directory; empty = the per-user data folder
-    std::string assetDir;   // empty = "assets" beside the program
-    std::string script;     // empty = none, "-" = standard input
+    std::string dataDir;   // writable directory; empty = the per-user data folder
+    std::string assetDir;  // empty = "assets" beside the program
+    std::string script;    // empty = none, "-" = standard input
     std::optional<long> seed;
     int level = 0;
     bool headless = false;

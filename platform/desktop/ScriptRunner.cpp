@@ -55,8 +55,10 @@ int ScriptRunner::run(std::istream& in, std::string& error) {
         ++lineNo;
         std::string why;
         switch (execute(line, why)) {
-            case Outcome::Continue: break;
-            case Outcome::Quit: return 0;
+            case Outcome::Continue:
+                break;
+            case Outcome::Quit:
+                return 0;
             case Outcome::Failed:
                 error = "script line " + std::to_string(lineNo) + ": " + why + ": " + line;
                 return 2;

@@ -63,8 +63,8 @@ public:
         window_.present();
         if (!shownFirstFrame_) {
             shownFirstFrame_ = true;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                  kProgramStart);
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
             engine::log("first frame shown %ld ms after start", static_cast<long>(ms.count()));
         }
         next_ += std::chrono::microseconds(static_cast<long>(kFrame * 1e6));
@@ -116,8 +116,7 @@ int runScript(ScriptHost& host, const std::string& script) {
 void configureEngine(const Options& options, const std::string& dataDir, const std::string& assetDir) {
     engine::FileUtils::instance().setWritablePath(dataDir);
     engine::FileUtils::instance().setResourceRoot(assetDir);
-    if (options.trace)
-        engine::Trace::setSink([](const std::string& line) { std::cout << line << std::endl; });
+    if (options.trace) engine::Trace::setSink([](const std::string& line) { std::cout << line << std::endl; });
     engine::Clock::setSimulated(options.headless);
     engine::sdl::installTextMeasurer();
 }
@@ -166,10 +165,15 @@ int main(int argc, char** argv) {
     engine::sdl::Window window;
     window.setScreenshotDir(dataDir);
     AppDelegate* appPtr = nullptr;
-    engine::sdl::WindowCallbacks callbacks{[&] { if (appPtr) appPtr->applicationDidEnterBackground(); },
-                                           [&] { if (appPtr) appPtr->applicationWillEnterForeground(); }};
+    engine::sdl::WindowCallbacks callbacks{[&] {
+                                               if (appPtr) appPtr->applicationDidEnterBackground();
+                                           },
+                                           [&] {
+                                               if (appPtr) appPtr->applicationWillEnterForeground();
+                                           }};
     if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
-        std::cerr << "dunmarrow: cannot open a window: " << error << "; use --headless with --script to run without a display\n";
+        std::cerr << "dunmarrow: cannot open a window: " << error
+                  << "; use --headless with --script to run without a display\n";
         return 1;
     }
     if (auto audio = engine::sdl::openAudio()) engine::AudioEngine::instance().setBackend(std::move(audio));
@@ -182,8 +186,7 @@ int main(int argc, char** argv) {
         if (!options->script.empty())
             rc = runScript(host, options->script);
         else
-            while (host.frame()) {
-            }
+            while (host.frame()) {}
         appPtr = nullptr;
     }
     engine::Director::reset();

@@ -19,12 +19,10 @@ struct Range {
 
 // Patterns whose numbers the game fills in, with the range it uses.
 const std::map<std::string, Range> kPatternRanges = {
-    {"GameBk%d.png", {1, 20}},          {"Cover%d.png", {1, 20}},
-    {"TableCellSprite%d.png", {1, 20}}, {"LSNpcAnim0%d.png", {1, 8}},
-    {"LSNpcAnim1%d.png", {1, 8}},       {"LSHostageRescued%d.png", {0, 3}},
-    {"LSHelicopter%d.png", {1, 12}},    {"LSHelicopter2%d.png", {1, 12}},
-    {"AWP%d.mp3", {1, 3}},              {"Pistol%d.mp3", {1, 3}},
-    {"MachineGun%d2.mp3", {1, 3}},
+    {"GameBk%d.png", {1, 20}},       {"Cover%d.png", {1, 20}},         {"TableCellSprite%d.png", {1, 20}},
+    {"LSNpcAnim0%d.png", {1, 8}},    {"LSNpcAnim1%d.png", {1, 8}},     {"LSHostageRescued%d.png", {0, 3}},
+    {"LSHelicopter%d.png", {1, 12}}, {"LSHelicopter2%d.png", {1, 12}}, {"AWP%d.mp3", {1, 3}},
+    {"Pistol%d.mp3", {1, 3}},        {"MachineGun%d2.mp3", {1, 3}},
 };
 
 std::set<std::string> namesInGameCode() {

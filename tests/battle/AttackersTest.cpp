@@ -94,7 +94,8 @@ TEST_P(HelicopterTest, HitIsDecidedWhenTheApproachEnds) {
     if (c.lifeAfter == 0) return;  // an ended level stops the helicopter where it is
     // The pass is over and the helicopter gone.
     int helicopters = 0;
-    for (const engine::Sprite* s : childrenOf<engine::Sprite>(map)) helicopters += s->getFrameName().rfind("LSHelicopter", 0) == 0;
+    for (const engine::Sprite* s : childrenOf<engine::Sprite>(map))
+        helicopters += s->getFrameName().rfind("LSHelicopter", 0) == 0;
     EXPECT_EQ(helicopters, 0);
 }
 

@@ -176,7 +176,7 @@ TEST_F(BattleTest, ScopeCrosshairStaysCentredAfterABurst) {
     placeCrosshair({400, 200});
     press(battle->getShootButton());
     h.wait(0.55);
-    release(battle->getShootButton());  // the climb starts to come back ...
+    release(battle->getShootButton());           // the climb starts to come back ...
     tapButton(battle->getSwitchWeaponButton());  // ... as the scope goes up
     ASSERT_EQ(battle->getWeaponSlot(), 3);
     const engine::Vec2 field = map->getPosition();

@@ -50,15 +50,12 @@ Loadout silenced(int no) {
     return l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Guns, CoolDownTest,
-                         ::testing::Values(CoolDownCase{sniper(1), "AWP1.mp3", 2.0},
-                                           CoolDownCase{sniper(4), "AWP2.mp3", 2.0},
-                                           CoolDownCase{sniper(7), "AWP3.mp3", 4.0},
-                                           CoolDownCase{pistol(3), "Pistol1.mp3", 1.0},
-                                           CoolDownCase{pistol(6), "Pistol2.mp3", 2.0},
-                                           CoolDownCase{pistol(9), "Pistol3.mp3", 1.0},
-                                           CoolDownCase{silenced(3), "Muffler.mp3", 1.0},
-                                           CoolDownCase{silenced(6), "Muffler.mp3", 2.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Guns, CoolDownTest,
+    ::testing::Values(CoolDownCase{sniper(1), "AWP1.mp3", 2.0}, CoolDownCase{sniper(4), "AWP2.mp3", 2.0},
+                      CoolDownCase{sniper(7), "AWP3.mp3", 4.0}, CoolDownCase{pistol(3), "Pistol1.mp3", 1.0},
+                      CoolDownCase{pistol(6), "Pistol2.mp3", 2.0}, CoolDownCase{pistol(9), "Pistol3.mp3", 1.0},
+                      CoolDownCase{silenced(3), "Muffler.mp3", 1.0}, CoolDownCase{silenced(6), "Muffler.mp3", 2.0}));
 
 TEST_F(BattleTest, WithoutEffectsNoSoundButEveryWrite) {
     engine::UserDefault::instance().setBoolForKey("hasEffect", false);

@@ -196,8 +196,11 @@ TEST_F(BattleTest, BulletMarks) {
         engine::Vec2 p;
         int weaponNo;
         bool mark;
-    } cases[] = {{{400, 290}, 1, true}, {{400, 310}, 1, false}, {{400, 250}, 3, false},
-                 {{400, 200}, 3, true}, {{400, 100}, 11, false}};
+    } cases[] = {{{400, 290}, 1, true},
+                 {{400, 310}, 1, false},
+                 {{400, 250}, 3, false},
+                 {{400, 200}, 3, true},
+                 {{400, 100}, 11, false}};
     for (const auto& c : cases) EXPECT_EQ(map->shootFoot(c.p, c.weaponNo), c.mark) << c.p.x << "," << c.p.y;
     // Around a patrol enemy's feet, even above the ground line.
     for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {

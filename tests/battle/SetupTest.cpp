@@ -50,15 +50,15 @@ Loadout grenadesOnly() {
     return l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, HandTest,
-                         ::testing::Values(HandCase{"pistol", pistol(3, 1000), 1, "Pistol1.png", false, 1.0f, "12/1000"},
-                                           HandCase{"shortStock", pistol(9, 7), 1, "Pistol3.png", false, 1.0f, "7/7"},
-                                           HandCase{"pistolFirst", everything(), 1, "Pistol2.png", false, 1.0f, "12/30"},
-                                           HandCase{"machineGun", machineGun(8, 450), 2, "MachineGun3.png", false, 1.0f,
-                                                    "50/450"},
-                                           HandCase{"sniper", sniper(7, 25), 3, "", false, 3.0f, "25/25"},
-                                           HandCase{"noGun", grenadesOnly(), 4, "Grenade.png", true, 1.0f, "4/4"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, HandTest,
+    ::testing::Values(HandCase{"pistol", pistol(3, 1000), 1, "Pistol1.png", false, 1.0f, "12/1000"},
+                      HandCase{"shortStock", pistol(9, 7), 1, "Pistol3.png", false, 1.0f, "7/7"},
+                      HandCase{"pistolFirst", everything(), 1, "Pistol2.png", false, 1.0f, "12/30"},
+                      HandCase{"machineGun", machineGun(8, 450), 2, "MachineGun3.png", false, 1.0f, "50/450"},
+                      HandCase{"sniper", sniper(7, 25), 3, "", false, 3.0f, "25/25"},
+                      HandCase{"noGun", grenadesOnly(), 4, "Grenade.png", true, 1.0f, "4/4"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BattleTest, PistolHudAtLevelOne) {
     start(1, pistol());
@@ -147,9 +147,7 @@ TEST_F(BattleTest, KillReportsPayByKindAndCount) {
     battle->updateNPCNum(12, -1);
     EXPECT_EQ(money(), 20000);
     EXPECT_EQ(battle->getNpcNumLabel()->getString(), "12");
-    const struct {
-        int count, kind, paid;
-    } reports[] = {{11, 1, 20}, {9, 0, 20}, {8, 2, 30}, {7, 3, 100}};
+    const struct { int count, kind, paid; } reports[] = {{11, 1, 20}, {9, 0, 20}, {8, 2, 30}, {7, 3, 100}};
     int expected = 20000;
     for (const auto& r : reports) {
         battle->updateNPCNum(r.count, r.kind);

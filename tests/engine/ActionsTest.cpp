@@ -34,15 +34,37 @@ TEST_P(engineActionsSequence, TrailingCallbackRunsInTheFrameTheLastStepEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, engineActionsSequence,
     ::testing::Values(
-        CallbackCase{"moveHalfSecond", [] { return std::vector<Action*>{MoveBy::create(0.5, {10, 0})}; }, 30},
+        CallbackCase{"moveHalfSecond",
+                     [] {
+                         return std::vector<Action*>{MoveBy::create(0.5, {10, 0})};
+                     },
+                     30},
         CallbackCase{"zeroDelay", [] { return std::vector<Action*>{DelayTime::create(0)}; }, 1},
         CallbackCase{"negativeDelay", [] { return std::vector<Action*>{DelayTime::create(-1)}; }, 1},
         CallbackCase{"nothingBefore", [] { return std::vector<Action*>{}; }, 1},
-        CallbackCase{"twoQuarters", [] { return std::vector<Action*>{DelayTime::create(0.25), DelayTime::create(0.25)}; }, 30},
-        CallbackCase{"thirds", [] { return std::vector<Action*>{DelayTime::create(0.1), DelayTime::create(0.2), DelayTime::create(0.7)}; }, 60},
-        CallbackCase{"spawnLongest", [] { return std::vector<Action*>{Spawn::create({DelayTime::create(0.5), DelayTime::create(1.0)})}; }, 60},
-        CallbackCase{"repeatTwice", [] { return std::vector<Action*>{Repeat::create(DelayTime::create(0.25), 2)}; }, 30},
-        CallbackCase{"fadeThenBlink", [] { return std::vector<Action*>{FadeOut::create(0.5), Blink::create(0.5, 3)}; }, 60}),
+        CallbackCase{"twoQuarters",
+                     [] {
+                         return std::vector<Action*>{DelayTime::create(0.25), DelayTime::create(0.25)};
+                     },
+                     30},
+        CallbackCase{
+            "thirds",
+            [] {
+                return std::vector<Action*>{DelayTime::create(0.1), DelayTime::create(0.2), DelayTime::create(0.7)};
+            },
+            60},
+        CallbackCase{"spawnLongest",
+                     [] {
+                         return std::vector<Action*>{Spawn::create({DelayTime::create(0.5), DelayTime::create(1.0)})};
+                     },
+                     60},
+        CallbackCase{"repeatTwice", [] { return std::vector<Action*>{Repeat::create(DelayTime::create(0.25), 2)}; },
+                     30},
+        CallbackCase{"fadeThenBlink",
+                     [] {
+                         return std::vector<Action*>{FadeOut::create(0.5), Blink::create(0.5, 3)};
+                     },
+                     60}),
     [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST_F(engineActions, MovesOnOneNodeAddUp) {
@@ -110,8 +132,8 @@ TEST_F(engineActions, RepeatForeverRestartsWithTheLeftOverAndCapsInstantInners) 
     Node* node = Node::create();
     runScene()->addChild(node);
     int loops = 0, instant = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.25, {10, 0}), CallFunc::create([&] { ++loops; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({MoveBy::create(0.25, {10, 0}), CallFunc::create([&] { ++loops; })})));
     node->runAction(RepeatForever::create(CallFunc::create([&] { ++instant; })));
     frames(60);
     EXPECT_EQ(loops, 4);

@@ -87,8 +87,8 @@ TEST_F(engineAtlas, ImageSizesAreKnownBeforeDecodingAndPixelsAreRgbaFromTheTop) 
     EXPECT_EQ(TextureCache::instance().addImage("sheet.png"), texture);
     const unsigned char* pixels = texture->pixels();
     ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(pixels[0], 255);              // red at the left
-    EXPECT_EQ(pixels[(40 * 4) + 2], 255);   // blue at the right
+    EXPECT_EQ(pixels[0], 255);             // red at the left
+    EXPECT_EQ(pixels[(40 * 4) + 2], 255);  // blue at the right
     Sprite* sprite = Sprite::create("sheet.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getFileName(), "sheet.png");

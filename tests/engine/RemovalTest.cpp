@@ -35,17 +35,25 @@ public:
     void arm(Where where) {
         switch (where) {
             case Where::Action:
-                runAction(Sequence::create({DelayTime::create(0.1), CallFuncN::create([](Node* n) {
-                                                static_cast<Victim*>(n)->strike();
-                                            })}));
+                runAction(Sequence::create(
+                    {DelayTime::create(0.1), CallFuncN::create([](Node* n) { static_cast<Victim*>(n)->strike(); })}));
                 break;
-            case Where::Schedule: schedule("strike", [this](float) { strike(); }, 0.1f); break;
-            case Where::Update: scheduleUpdate(); break;
-            case Where::Touch: setTouchEnabled(true); break;
+            case Where::Schedule:
+                schedule(
+                    "strike", [this](float) { strike(); }, 0.1f);
+                break;
+            case Where::Update:
+                scheduleUpdate();
+                break;
+            case Where::Touch:
+                setTouchEnabled(true);
+                break;
             case Where::Notification:
                 NotificationCenter::instance().addObserver(this, "Strike", [this](Ref*) { strike(); });
                 break;
-            case Where::BackKey: setKeypadEnabled(true); break;
+            case Where::BackKey:
+                setKeypadEnabled(true);
+                break;
         }
     }
 
@@ -74,9 +82,14 @@ void trigger(Where where) {
             TouchDispatcher::instance().touchesBegan({{0, {10, 10}}});
             TouchDispatcher::instance().touchesEnded({{0, {10, 10}}});
             break;
-        case Where::Notification: NotificationCenter::instance().postNotification("Strike"); break;
-        case Where::BackKey: KeypadDispatcher::instance().dispatchBackKey(); break;
-        default: break;
+        case Where::Notification:
+            NotificationCenter::instance().postNotification("Strike");
+            break;
+        case Where::BackKey:
+            KeypadDispatcher::instance().dispatchBackKey();
+            break;
+        default:
+            break;
     }
     headless::stepFrames(10);
 }

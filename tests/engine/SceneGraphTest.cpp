@@ -57,11 +57,23 @@ INSTANTIATE_TEST_SUITE_P(
     Nodes, engineGeometry,
     ::testing::Values(
         GeometryCase{"plain", {5, 6}, {0, 0}, {10, 20}, 1, 1, 0, false, {5, 6, 10, 20}, {1, 1}, {6, 7}},
-        GeometryCase{"centred", {200, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false, {150, 75, 100, 50}, {0, 0}, {150, 75}},
-        GeometryCase{"scaled", {200, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false, {100, 25, 200, 150}, {100, 50}, {300, 175}},
-        GeometryCase{"quarterTurnClockwise", {0, 0}, {0, 0}, {10, 4}, 1, 1, 90, false, {0, -10, 4, 10}, {10, 0}, {0, -10}},
-        GeometryCase{"layerZoomedAboutItsCentre", {0, 0}, {0.5f, 0.5f}, {800, 480}, 3, 3, 0, true,
-                     {-800, -480, 2400, 1440}, {410, 240}, {430, 240}}),
+        GeometryCase{
+            "centred", {200, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, false, {150, 75, 100, 50}, {0, 0}, {150, 75}},
+        GeometryCase{
+            "scaled", {200, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false, {100, 25, 200, 150}, {100, 50}, {300, 175}},
+        GeometryCase{
+            "quarterTurnClockwise", {0, 0}, {0, 0}, {10, 4}, 1, 1, 90, false, {0, -10, 4, 10}, {10, 0}, {0, -10}},
+        GeometryCase{"layerZoomedAboutItsCentre",
+                     {0, 0},
+                     {0.5f, 0.5f},
+                     {800, 480},
+                     3,
+                     3,
+                     0,
+                     true,
+                     {-800, -480, 2400, 1440},
+                     {410, 240},
+                     {430, 240}}),
     [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST_F(engineSceneGraph, LayersAndScenesCoverTheWindowPlacedByTheirCorner) {

@@ -23,10 +23,13 @@ TEST_P(engineSchedulerOneShot, FiresOnceAtItsTimeAndStops) {
     frames(3);
     const unsigned long start = frameNumber();
     std::vector<unsigned long> calls;
-    node->schedule("once", [&](float) {
-        calls.push_back(frameNumber() - start);
-        node->unschedule("once");
-    }, GetParam().interval);
+    node->schedule(
+        "once",
+        [&](float) {
+            calls.push_back(frameNumber() - start);
+            node->unschedule("once");
+        },
+        GetParam().interval);
     frames(200);
     EXPECT_EQ(calls, std::vector<unsigned long>{GetParam().expectedFrame});
     EXPECT_FALSE(node->isScheduled("once"));
@@ -53,10 +56,12 @@ TEST_P(engineSchedulerDrift, TicksLandOnExactFrames) {
     Node* node = Node::create();
     runScene()->addChild(node);
     std::vector<unsigned long> calls;
-    node->schedule("tick", [&](float) { calls.push_back(frameNumber()); }, c.interval);
+    node->schedule(
+        "tick", [&](float) { calls.push_back(frameNumber()); }, c.interval);
     frames(static_cast<long>(c.framesPerTick) * c.ticks);
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.ticks));
-    for (int k = 1; k <= c.ticks; ++k) ASSERT_EQ(calls[static_cast<std::size_t>(k - 1)], c.framesPerTick * k) << "tick " << k;
+    for (int k = 1; k <= c.ticks; ++k)
+        ASSERT_EQ(calls[static_cast<std::size_t>(k - 1)], c.framesPerTick * k) << "tick " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Countdowns, engineSchedulerDrift,
@@ -68,7 +73,8 @@ TEST_F(engineScheduler, FasterThanTheFrameFiresOncePerFrameWithTheFrameTime) {
     Node* node = Node::create();
     runScene()->addChild(node);
     std::vector<float> passed;
-    node->schedule("fast", [&](float dt) { passed.push_back(dt); }, 0.001f);
+    node->schedule(
+        "fast", [&](float dt) { passed.push_back(dt); }, 0.001f);
     frames(10);
     ASSERT_EQ(passed.size(), 10u);
     for (float dt : passed) EXPECT_NEAR(dt, 1.0f / 60.0f, 1e-6f);
@@ -94,9 +100,11 @@ TEST_F(engineScheduler, ReschedulingAKeyChangesItsIntervalInPlace) {
     Node* node = Node::create();
     runScene()->addChild(node);
     std::vector<unsigned long> calls;
-    node->schedule("t", [&](float) { calls.push_back(frameNumber()); }, 1.0f);
+    node->schedule(
+        "t", [&](float) { calls.push_back(frameNumber()); }, 1.0f);
     frames(30);
-    node->schedule("t", [&](float) { calls.push_back(frameNumber()); }, 0.75f);  // keeps its 0.5 s elapsed
+    node->schedule(
+        "t", [&](float) { calls.push_back(frameNumber()); }, 0.75f);  // keeps its 0.5 s elapsed
     frames(30);
     EXPECT_EQ(calls, std::vector<unsigned long>{45});
 }
@@ -160,7 +168,8 @@ TEST_F(engineScheduler, PauseFreezesSchedulesAndActionsTogetherAndResumeContinue
     Node* node = Node::create();
     runScene()->addChild(node);
     std::vector<unsigned long> calls;
-    node->schedule("second", [&](float) { calls.push_back(frameNumber()); }, 1.0f);
+    node->schedule(
+        "second", [&](float) { calls.push_back(frameNumber()); }, 1.0f);
     node->runAction(MoveBy::create(1.0, {60, 0}));
     frames(30);
     node->pauseSchedulerAndActions();

@@ -96,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"truncated", [](const auto& f) { writeFile(f, std::string(kGoodFile).substr(0, 60)); }, false, true},
         DamageCase{"empty", [](const auto& f) { writeFile(f, ""); }, false, true},
         DamageCase{"garbage", [](const auto& f) { writeFile(f, "\x01\x02 not xml at all"); }, false, true},
-        DamageCase{"foreignRoot", [](const auto& f) { writeFile(f, "<settings><hasMusic>false</hasMusic></settings>"); },
-                   false, true}),
+        DamageCase{"foreignRoot",
+                   [](const auto& f) { writeFile(f, "<settings><hasMusic>false</hasMusic></settings>"); }, false,
+                   true}),
     [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST_F(engineSettings, AFileThatCannotBeOpenedCountsAsEmpty) {

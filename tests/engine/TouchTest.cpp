@@ -74,9 +74,9 @@ TEST_F(engineTouch, TargetedByPriorityAndRecencyThenStandardWithTheUnswallowedTo
     picky->began = [](Touch* t) { return t->getID() == 1; };
 
     touches().touchesBegan({{0, {1, 1}}, {1, {2, 2}}});
-    EXPECT_EQ(take(), (std::vector<std::string>{"urgent.began0", "recent.began0", "low.began0", "picky.began0",
-                                                "urgent.began1", "recent.began1", "low.began1", "picky.began1",
-                                                "wider.began0", "wide.began0"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"urgent.began0", "recent.began0", "low.began0", "picky.began0", "urgent.began1",
+                                        "recent.began1", "low.began1", "picky.began1", "wider.began0", "wide.began0"}));
     touches().touchesMoved({{0, {3, 3}}, {1, {4, 4}}});
     EXPECT_EQ(take(), (std::vector<std::string>{"urgent.moved0", "low.moved0", "urgent.moved1", "low.moved1",
                                                 "picky.moved1", "wider.moved0", "wide.moved0"}));

@@ -61,25 +61,32 @@ TEST_P(AwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, AwardTest,
-    ::testing::Values(AwardCase{"VictoryWithoutHeadshots", true, 0,
-                                {"Headshot:  0", "0", "Hostage:    1", "100", "Mission Success:", "200",
-                                 "Award:        0 + 100 + 200 = 300"},
-                                300},
-                      AwardCase{"VictoryWithThreeHeadshots", true, 3,
-                                {"Headshot:  3", "90", "Hostage:    1", "100", "Mission Success:", "200",
-                                 "Award:        90 + 100 + 200 = 390"},
-                                390},
-                      AwardCase{"FailureWithoutHeadshots", false, 0,
-                                {"Headshot:  0", "0", "Hostage:    0", "0", "Mission Failed:", "0",
-                                 "Award:        0 + 0 + 0 = 0"},
-                                0},
-                      AwardCase{"FailureWithTwoHeadshots", false, 2,
-                                {"Headshot:  2", "60", "Hostage:    0", "0", "Mission Failed:", "0",
-                                 "Award:        60 + 0 + 0 = 60"},
-                                60}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, AwardTest,
+                         ::testing::Values(AwardCase{"VictoryWithoutHeadshots",
+                                                     true,
+                                                     0,
+                                                     {"Headshot:  0", "0", "Hostage:    1", "100",
+                                                      "Mission Success:", "200", "Award:        0 + 100 + 200 = 300"},
+                                                     300},
+                                           AwardCase{"VictoryWithThreeHeadshots",
+                                                     true,
+                                                     3,
+                                                     {"Headshot:  3", "90", "Hostage:    1", "100",
+                                                      "Mission Success:", "200", "Award:        90 + 100 + 200 = 390"},
+                                                     390},
+                                           AwardCase{"FailureWithoutHeadshots",
+                                                     false,
+                                                     0,
+                                                     {"Headshot:  0", "0", "Hostage:    0", "0", "Mission Failed:", "0",
+                                                      "Award:        0 + 0 + 0 = 0"},
+                                                     0},
+                                           AwardCase{"FailureWithTwoHeadshots",
+                                                     false,
+                                                     2,
+                                                     {"Headshot:  2", "60", "Hostage:    0", "0",
+                                                      "Mission Failed:", "0", "Award:        60 + 0 + 0 = 60"},
+                                                     60}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ResultScreenTest, AFailureWithNothingToAwardWritesNothing) {
     start(1, battletest::machineGunner());
@@ -125,9 +132,12 @@ protected:
     template <class Screen>
     static engine::Sprite* buttonOf(const Screen* screen, Button which) {
         switch (which) {
-            case Button::Replay: return screen->getReplayButton();
-            case Button::Shop: return screen->getShopButton();
-            case Button::Select: return screen->getSelectButton();
+            case Button::Replay:
+                return screen->getReplayButton();
+            case Button::Shop:
+                return screen->getShopButton();
+            case Button::Select:
+                return screen->getSelectButton();
         }
         return nullptr;
     }

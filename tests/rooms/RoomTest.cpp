@@ -67,8 +67,8 @@ TEST_F(RoomTest, RoomsHoldTheLevelsEnemies) {
     EXPECT_EQ(guard->getNPCType(), 3);
     EXPECT_EQ(guard->getAdytumNPCType(), 3);
     const engine::Sprite* hostage = hostageRoom->getHostage();
-    EXPECT_FLOAT_EQ(guard->getPositionX(), hostage->getPositionX() + hostage->getContentSize().width / 2 +
-                                               guard->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(guard->getPositionX(),
+                    hostage->getPositionX() + hostage->getContentSize().width / 2 + guard->getContentSize().width / 2);
     EXPECT_FLOAT_EQ(guard->getPositionY(), hostage->getPositionY());
     for (std::size_t i = 0; i + 1 < hostageRoom->getNpcs().size(); ++i) {
         const LSGameNPC* bandit = hostageRoom->getNpcs()[i];

@@ -1,7 +1,7 @@
 // Saves edited, truncated or broken outside the game: the readings the game
 // gets, and that the file is never replaced or wiped.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,8 +42,12 @@ int money() { return SaveGame::money(); }
 int sniperRifle() { return SaveGame::chosenGun(kSniperRifleKind); }
 int machineGun() { return SaveGame::chosenGun(kMachineGunKind); }
 int pistol() { return SaveGame::chosenGun(kPistolKind); }
-std::function<int()> stockOf(int w) { return [w] { return SaveGame::stock(w); }; }
-std::function<int()> ownsWeapon(int w) { return [w] { return SaveGame::hasBought(w) ? 1 : 0; }; }
+std::function<int()> stockOf(int w) {
+    return [w] { return SaveGame::stock(w); };
+}
+std::function<int()> ownsWeapon(int w) {
+    return [w] { return SaveGame::hasBought(w) ? 1 : 0; };
+}
 
 TEST(BadSaveTest, EditedValuesReadInsideTheirRange) {
     const EditedValue cases[] = {

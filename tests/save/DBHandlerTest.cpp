@@ -25,10 +25,21 @@ TEST_F(DBHandlerTest, GetIntReadsByPositionAndZeroOutsideTheTable) {
         const char* table;
         int row, column, expected;
     } cases[] = {
-        {"gameInfo", 0, 3, 20000},  {"gameInfo", 0, 1, 1},  {"gameInfo", 1, 3, 0},   {"weaponInfo", 10, 2, 1},
-        {"weaponInfo", 9, 2, 0},    {"weaponInfo", 10, 1, 11}, {"weaponInfo", 11, 0, 0}, {"gameInfo", 0, 7, 0},
-        {"gameInfo", 0, -1, 0},     {"gameInfo", -1, 3, 0}, {"noSuchTable", 0, 0, 0}, {longName.c_str(), 0, 0, 0},
-        {"gameInfo; drop table gameInfo", 0, 0, 0}, {"", 0, 0, 0}, {nullptr, 0, 0, 0},
+        {"gameInfo", 0, 3, 20000},
+        {"gameInfo", 0, 1, 1},
+        {"gameInfo", 1, 3, 0},
+        {"weaponInfo", 10, 2, 1},
+        {"weaponInfo", 9, 2, 0},
+        {"weaponInfo", 10, 1, 11},
+        {"weaponInfo", 11, 0, 0},
+        {"gameInfo", 0, 7, 0},
+        {"gameInfo", 0, -1, 0},
+        {"gameInfo", -1, 3, 0},
+        {"noSuchTable", 0, 0, 0},
+        {longName.c_str(), 0, 0, 0},
+        {"gameInfo; drop table gameInfo", 0, 0, 0},
+        {"", 0, 0, 0},
+        {nullptr, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table ? c.table : "null").substr(0, 40) + " " + std::to_string(c.row) + "," +
@@ -52,11 +63,21 @@ TEST_F(DBHandlerTest, ExistenceTests) {
         int id;  // 0: the table test
         bool expected;
     } cases[] = {
-        {"gameInfo", 0, true},   {"weaponInfo", 0, true},  {"sqlite_sequence", 0, true},
-        {"noSuchTable", 0, false}, {"gameInfo' or '1'='1", 0, false}, {longName.c_str(), 0, false},
-        {nullptr, 0, false},     {"gameInfo", 1, true},    {"gameInfo", 2, false},
-        {"weaponInfo", 11, true}, {"weaponInfo", 12, false}, {"weaponInfo", -1, false},
-        {"noSuchTable", 1, false}, {"gameInfo where 1=1 or ID", 1, false}, {longName.c_str(), 1, false},
+        {"gameInfo", 0, true},
+        {"weaponInfo", 0, true},
+        {"sqlite_sequence", 0, true},
+        {"noSuchTable", 0, false},
+        {"gameInfo' or '1'='1", 0, false},
+        {longName.c_str(), 0, false},
+        {nullptr, 0, false},
+        {"gameInfo", 1, true},
+        {"gameInfo", 2, false},
+        {"weaponInfo", 11, true},
+        {"weaponInfo", 12, false},
+        {"weaponInfo", -1, false},
+        {"noSuchTable", 1, false},
+        {"gameInfo where 1=1 or ID", 1, false},
+        {longName.c_str(), 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table ? c.table : "null").substr(0, 40) + " " + std::to_string(c.id));
@@ -89,7 +110,8 @@ TEST_F(DBHandlerTest, WritesAreReadBackAtOnceAndSeenByOtherPrograms) {
 TEST_F(DBHandlerTest, BusyStatementIsRunAgainUntilTheLockIsGone) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(h.dbPath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "begin immediate; update gameInfo set level=5", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin immediate; update gameInfo set level=5", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     // Held past two of the handler's 500 ms waits.
     std::thread holder([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));

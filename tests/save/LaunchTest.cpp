@@ -55,8 +55,9 @@ TEST(LaunchTest, FreshDataDirectory) {
 
     EXPECT_EQ(sqlite3Program(h.dbPath(), ".schema"), kSchema);
     EXPECT_EQ(gameInfoRows(h), kSeedGameInfo);
-    EXPECT_EQ(sqlite3Program(h.dbPath(), "select * from weaponInfo;"),
-              "1|1|0|0\n2|2|0|0\n3|3|0|0\n4|4|0|0\n5|5|0|0\n6|6|0|0\n7|7|0|0\n8|8|0|0\n9|9|0|0\n10|10|0|0\n11|11|1|0\n");
+    EXPECT_EQ(
+        sqlite3Program(h.dbPath(), "select * from weaponInfo;"),
+        "1|1|0|0\n2|2|0|0\n3|3|0|0\n4|4|0|0\n5|5|0|0\n6|6|0|0\n7|7|0|0\n8|8|0|0\n9|9|0|0\n10|10|0|0\n11|11|1|0\n");
     EXPECT_EQ(sqlite3Program(h.dbPath(), "pragma journal_mode;"), "wal\n");
     EXPECT_TRUE(DBHandler::sharedDBHandler()->isSavingToFile());
 
@@ -132,7 +133,7 @@ struct DamagedCase {
     const char* what;
     const char* edits;
     const char* firstScene;
-    std::string gameInfo;                  // after the launch
+    std::string gameInfo;                                    // after the launch
     std::vector<std::pair<int, std::string>> weaponChanges;  // position -> "weaponNo|hasBuy|bulletNum"
 };
 
@@ -166,26 +167,48 @@ TEST_P(DamagedSaveTest, LaunchRepairsWithoutLosingOrDuplicating) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, DamagedSaveTest,
     ::testing::Values(
-        DamagedCase{"progress row removed", "delete from gameInfo; update weaponInfo set hasBuy=1, bulletNum=77 where weaponNo=5;",
-                    "HelloWorld", "2|1|1|20000|0|0|0\n", {{4, "5|1|77"}}},
-        DamagedCase{"progress table dropped", "drop table gameInfo; update weaponInfo set bulletNum=3 where weaponNo=11;",
-                    "HelloWorld", kSeedGameInfo, {{10, "11|1|3"}}},
-        DamagedCase{"weapon rows removed", "delete from weaponInfo; update gameInfo set money=777;", "LSOpeningViewLayer",
-                    "1|1|1|777|0|0|0\n", {}},
-        DamagedCase{"weapon table dropped", "drop table weaponInfo; update gameInfo set level=9;", "LSOpeningViewLayer",
-                    "1|9|1|20000|0|0|0\n", {}},
+        DamagedCase{"progress row removed",
+                    "delete from gameInfo; update weaponInfo set hasBuy=1, bulletNum=77 where weaponNo=5;",
+                    "HelloWorld",
+                    "2|1|1|20000|0|0|0\n",
+                    {{4, "5|1|77"}}},
+        DamagedCase{"progress table dropped",
+                    "drop table gameInfo; update weaponInfo set bulletNum=3 where weaponNo=11;",
+                    "HelloWorld",
+                    kSeedGameInfo,
+                    {{10, "11|1|3"}}},
+        DamagedCase{"weapon rows removed",
+                    "delete from weaponInfo; update gameInfo set money=777;",
+                    "LSOpeningViewLayer",
+                    "1|1|1|777|0|0|0\n",
+                    {}},
+        DamagedCase{"weapon table dropped",
+                    "drop table weaponInfo; update gameInfo set level=9;",
+                    "LSOpeningViewLayer",
+                    "1|9|1|20000|0|0|0\n",
+                    {}},
         DamagedCase{"a middle weapon row removed",
                     "delete from weaponInfo where weaponNo=5; update weaponInfo set bulletNum=66 where weaponNo=6;",
-                    "LSOpeningViewLayer", kSeedGameInfo, {{5, "6|0|66"}}},
-        DamagedCase{"the first weapon row removed",
-                    "delete from weaponInfo where ID=1; update weaponInfo set hasBuy=1, bulletNum=120 where weaponNo=4;",
-                    "LSOpeningViewLayer", kSeedGameInfo, {{3, "4|1|120"}}},
+                    "LSOpeningViewLayer",
+                    kSeedGameInfo,
+                    {{5, "6|0|66"}}},
+        DamagedCase{
+            "the first weapon row removed",
+            "delete from weaponInfo where ID=1; update weaponInfo set hasBuy=1, bulletNum=120 where weaponNo=4;",
+            "LSOpeningViewLayer",
+            kSeedGameInfo,
+            {{3, "4|1|120"}}},
         DamagedCase{"weapon rows seeded twice",
                     "update weaponInfo set bulletNum=450 where weaponNo=2;"
                     "insert into weaponInfo (weaponNo, hasBuy, bulletNum) select weaponNo, 1, 9 from weaponInfo;",
-                    "LSOpeningViewLayer", kSeedGameInfo, {{1, "2|0|450"}}},
-        DamagedCase{"a row of an unknown weapon", "update weaponInfo set weaponNo=99 where weaponNo=3;", "LSOpeningViewLayer",
-                    kSeedGameInfo, {}}),
+                    "LSOpeningViewLayer",
+                    kSeedGameInfo,
+                    {{1, "2|0|450"}}},
+        DamagedCase{"a row of an unknown weapon",
+                    "update weaponInfo set weaponNo=99 where weaponNo=3;",
+                    "LSOpeningViewLayer",
+                    kSeedGameInfo,
+                    {}}),
     [](const ::testing::TestParamInfo<DamagedCase>& caseInfo) {
         std::string name = caseInfo.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');

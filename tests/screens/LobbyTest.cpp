@@ -85,8 +85,8 @@ TEST_F(Lobby, ATapStartsALevelAndADragDoesNot) {
         engine::Vec2 move;
         bool starts;
     };
-    for (const Case c : {Case{{0, 0}, true}, Case{{10.9f, -10.9f}, true}, Case{{-10.5f, 0}, true},
-                         Case{{11, 0}, false}, Case{{0, -11.2f}, false}, Case{{-40, 0}, false}}) {
+    for (const Case c : {Case{{0, 0}, true}, Case{{10.9f, -10.9f}, true}, Case{{-10.5f, 0}, true}, Case{{11, 0}, false},
+                         Case{{0, -11.2f}, false}, Case{{-40, 0}, false}}) {
         SCOPED_TRACE(testing::Message() << "moved by " << c.move.x << "," << c.move.y);
         open(21);
         ASSERT_NE(level(3), nullptr);

@@ -151,8 +151,8 @@ TEST_F(OpeningOverlay, ScreensOpenedOverItGiveControlBack) {
         const char* screen;
         int enterCode;
     };
-    for (const Case c : {Case{kNewGame, "LSLobbyViewLayer", 5}, Case{kOptions, "LSGameSettingView", 3},
-                         Case{kShop, "LSShop", 4}}) {
+    for (const Case c :
+         {Case{kNewGame, "LSLobbyViewLayer", 5}, Case{kOptions, "LSGameSettingView", 3}, Case{kShop, "LSShop", 4}}) {
         SCOPED_TRACE(c.screen);
         h.clearTrace();
         h.tap(c.button);

@@ -12,9 +12,9 @@ TEST_F(PlaceChoosing, EnteringReportsFiveAndTheRegionsLead) {
         const char* leadsTo;
         std::vector<int> codes;
     };
-    for (const Case& c : {Case{{0, 20}, "LSOpeningViewLayer", {5, 2}},  // the back region reaches past the edge
-                          Case{{630, 170}, "LSLobbyViewLayer", {5, 5}},
-                          Case{{400, 400}, "LSPlaceChoosingViewLayer", {5}}}) {
+    for (const Case& c :
+         {Case{{0, 20}, "LSOpeningViewLayer", {5, 2}},  // the back region reaches past the edge
+          Case{{630, 170}, "LSLobbyViewLayer", {5, 5}}, Case{{400, 400}, "LSPlaceChoosingViewLayer", {5}}}) {
         SCOPED_TRACE(c.leadsTo);
         h.clearTrace();
         h.runScene(LSPlaceChoosingView::scene());

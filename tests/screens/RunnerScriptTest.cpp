@@ -18,9 +18,9 @@ TEST(RunnerScript, TheNewPlayersPathReportsTheScreensInOrder) {
     EXPECT_EQ(run.run("--seed 7 --script " + script + " 2>/dev/null"), 0) << run.command();
 
     EXPECT_EQ(screenCodes(run.statusCodes()), std::vector<int>({2, 4, 2, 5, 6, 7, 6, 7, 2, 6, 9, 4, 9, 5}));
-    EXPECT_EQ(run.scenes(), std::vector<std::string>({"HelloWorld", "LSOpeningViewLayer", "LSShop",
-                                                      "LSOpeningViewLayer", "LSLobbyViewLayer", "LSGameViewLayer",
-                                                      "LSLobbyViewLayer"}));
+    EXPECT_EQ(run.scenes(),
+              std::vector<std::string>({"HelloWorld", "LSOpeningViewLayer", "LSShop", "LSOpeningViewLayer",
+                                        "LSLobbyViewLayer", "LSGameViewLayer", "LSLobbyViewLayer"}));
     EXPECT_EQ(run.cell("select money from gameInfo"), 14500);
     EXPECT_EQ(run.cell("select awpNo from gameInfo"), 1);
     EXPECT_EQ(run.cell("select currentLevel from gameInfo"), 1);

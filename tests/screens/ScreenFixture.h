@@ -123,7 +123,8 @@ protected:
     }
     int gameInfo(const char* column) const { return h.sqlInt(std::string("select ") + column + " from gameInfo"); }
     int weaponInfo(const char* column, int weaponNo) const {
-        return h.sqlInt(std::string("select ") + column + " from weaponInfo where weaponNo=" + std::to_string(weaponNo));
+        return h.sqlInt(std::string("select ") + column +
+                        " from weaponInfo where weaponNo=" + std::to_string(weaponNo));
     }
 
     GameHarness h;

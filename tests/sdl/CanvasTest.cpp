@@ -40,7 +40,9 @@ std::array<SDL_FPoint, 4> spriteCorners(float cx, float cy, float w, float h, fl
     const float a = degrees * std::numbers::pi_v<float> / 180;
     const SDL_FPoint along{std::cos(a) * w, std::sin(a) * w}, up{std::sin(a) * h, -std::cos(a) * h};
     const SDL_FPoint bl{cx - along.x / 2 - up.x / 2, cy - along.y / 2 - up.y / 2};
-    std::array<SDL_FPoint, 4> c = {{bl, {bl.x + along.x, bl.y + along.y}, {bl.x + along.x + up.x, bl.y + along.y + up.y},
+    std::array<SDL_FPoint, 4> c = {{bl,
+                                    {bl.x + along.x, bl.y + along.y},
+                                    {bl.x + along.x + up.x, bl.y + along.y + up.y},
                                     {bl.x + up.x, bl.y + up.y}}};
     if (mirrored) std::swap(c[0], c[1]), std::swap(c[2], c[3]);
     return c;
@@ -132,8 +134,8 @@ protected:
 std::vector<Vertex> twoParticles(Color4B colour) {
     std::vector<Vertex> v;
     for (const float x : {100.0f, 200.0f}) {
-        const Vertex bl{{x, 100}, {0, 1}, colour}, br{{x + 20, 100}, {1, 1}, colour},
-            tr{{x + 20, 120}, {1, 0}, colour}, tl{{x, 120}, {0, 0}, colour};
+        const Vertex bl{{x, 100}, {0, 1}, colour}, br{{x + 20, 100}, {1, 1}, colour}, tr{{x + 20, 120}, {1, 0}, colour},
+            tl{{x, 120}, {0, 0}, colour};
         v.insert(v.end(), {bl, br, tr, bl, tr, tl});
     }
     return v;
@@ -144,11 +146,12 @@ TEST_F(Canvas, PicksTheCheapestSubmissionForEachPolicy) {
         SubmissionPolicy policy;
         int copies, rotatedCopies, geometryCalls;
     };
-    for (const Case expected : {Case{SubmissionPolicy::PreferCopies, 5, 2, 1},
-                                Case{SubmissionPolicy::BatchGeometry, 0, 0, 4}}) {
+    for (const Case expected :
+         {Case{SubmissionPolicy::PreferCopies, 5, 2, 1}, Case{SubmissionPolicy::BatchGeometry, 0, 0, 4}}) {
         SCOPED_TRACE(expected.policy == SubmissionPolicy::PreferCopies ? "software" : "gpu");
         auto c = canvas(expected.policy);
-        for (int i = 0; i < 3; ++i) c.drawQuad(white_, whole(white_), box(10.0f + 40 * i, 10, 32, 32).data(), {}, BlendMode::Normal);
+        for (int i = 0; i < 3; ++i)
+            c.drawQuad(white_, whole(white_), box(10.0f + 40 * i, 10, 32, 32).data(), {}, BlendMode::Normal);
         c.drawQuad(white_, whole(white_), turned({300, 300}, 32, 32, 30).data(), {}, BlendMode::Normal);
         c.drawQuad(halves_, whole(halves_), turned({400, 300}, 40, 20, 90).data(), {}, BlendMode::Normal);
         const auto particles = twoParticles({255, 100, 37, 255});
@@ -165,8 +168,10 @@ TEST_F(Canvas, PicksTheCheapestSubmissionForEachPolicy) {
 
 TEST_F(Canvas, GathersATextureAndBlendRunIntoOneGeometryCall) {
     auto c = canvas(SubmissionPolicy::BatchGeometry);
-    for (int i = 0; i < 50; ++i) c.drawQuad(white_, whole(white_), box(i * 10.0f, 0, 8, 8).data(), {}, BlendMode::Normal);
-    for (int i = 0; i < 50; ++i) c.drawQuad(white_, whole(white_), box(i * 10.0f, 50, 8, 8).data(), {}, BlendMode::Additive);
+    for (int i = 0; i < 50; ++i)
+        c.drawQuad(white_, whole(white_), box(i * 10.0f, 0, 8, 8).data(), {}, BlendMode::Normal);
+    for (int i = 0; i < 50; ++i)
+        c.drawQuad(white_, whole(white_), box(i * 10.0f, 50, 8, 8).data(), {}, BlendMode::Additive);
     c.drawQuad(halves_, whole(halves_), box(0, 100, 40, 20).data(), {}, BlendMode::Additive);
     c.flush();
     EXPECT_EQ(c.stats().geometryCalls, 3);

@@ -1,7 +1,7 @@
 // Headless screenshots: the software renderer draws the running scene into an
 // off-screen surface, stretched over the requested size with exact fit.
-#include <string>
 #include <cmath>
+#include <string>
 
 #include "SdlPlatform.h"
 #include "SdlTestSupport.h"
@@ -64,7 +64,8 @@ TEST_P(ExactFit, StretchesEachAxisByItsOwnFactor) {
 
     const float sx = static_cast<float>(w) / 800, sy = static_cast<float>(h) / 480;
     const int left = static_cast<int>(std::lround(180 * sx)), right = static_cast<int>(std::lround(220 * sx));
-    const int top = static_cast<int>(std::lround((480 - 120) * sy)), bottom = static_cast<int>(std::lround((480 - 80) * sy));
+    const int top = static_cast<int>(std::lround((480 - 120) * sy)),
+              bottom = static_cast<int>(std::lround((480 - 80) * sy));
     const int inside = shot.count(left + 1, top + 1, right - 1, bottom - 1, sdltest::isRed);
     EXPECT_EQ(inside, (right - left - 2) * (bottom - top - 2));
     EXPECT_TRUE(sdltest::isBlue(shot.at(left - 2, (top + bottom) / 2)));

@@ -30,7 +30,8 @@ public:
     }
     // Row 0 at the top, as in the file.
     Rgb at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     // Pixels in [x0, x1) x [y0, y1) for which `test` holds.
@@ -53,9 +54,9 @@ class SdlFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dunmarrow-sdl-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("dunmarrow-sdl-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         engine::FileUtils::instance().setResourceRoot(dir_.string());
         engine::FileUtils::instance().setWritablePath(dir_.string());

@@ -14,9 +14,11 @@ namespace {
 using namespace engine;
 
 TEST(FontMapping, NamesThePhoneFontsByTheirFreeStandIns) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Verdana", "DejaVuSans.ttf"}, {"Arial", "LiberationSans-Regular.ttf"},
-        {"arial", "LiberationSans-Regular.ttf"}, {"Marker Felt", "DejaVuSans.ttf"}, {"", "DejaVuSans.ttf"}};
+    const std::pair<const char*, const char*> cases[] = {{"Verdana", "DejaVuSans.ttf"},
+                                                         {"Arial", "LiberationSans-Regular.ttf"},
+                                                         {"arial", "LiberationSans-Regular.ttf"},
+                                                         {"Marker Felt", "DejaVuSans.ttf"},
+                                                         {"", "DejaVuSans.ttf"}};
     for (const auto& [name, file] : cases) EXPECT_EQ(sdl::fontFileFor(name), file) << name;
 }
 

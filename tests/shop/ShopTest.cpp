@@ -1,7 +1,7 @@
 // The shop: guns, the silencer, grenades, ammunition, the choice of gun, the
 // catalogue rows, and the back action for every place it is opened from.
-#include "LSShop.h"
 #include "../screens/ScreenFixture.h"
+#include "LSShop.h"
 
 namespace {
 
@@ -87,9 +87,10 @@ TEST_F(Shop, BuyingAGunWithExactlyItsPriceLeavesNothingAndDoesNotChooseIt) {
     EXPECT_NE(rowButton(0, kUse), nullptr);
     EXPECT_EQ(rowButton(0, kBuy), nullptr);
     EXPECT_TRUE(section().empty());
-    EXPECT_EQ(sql.writes(), std::vector<std::string>({"update gameInfo set money=0",
-                                                      "update weaponInfo set hasBuy=1,bulletNum=120 where weaponNo == 1",
-                                                      "update gameInfo set money=0"}));
+    EXPECT_EQ(sql.writes(),
+              std::vector<std::string>({"update gameInfo set money=0",
+                                        "update weaponInfo set hasBuy=1,bulletNum=120 where weaponNo == 1",
+                                        "update gameInfo set money=0"}));
     EXPECT_TRUE(h.traced("effect selected.mp3"));
     // Nothing is left for the next gun: the purchase does nothing.
     sql.clear();
@@ -139,8 +140,8 @@ TEST_F(Shop, AmmunitionFillsUpByPacksAndStopsAtTheMaximum) {
         if (c.bought > 0)
             EXPECT_EQ(sql.writes(),
                       std::vector<std::string>({"update gameInfo set money=" + std::to_string(1000 - c.cost),
-                                                "update weaponInfo set bulletNum=" + std::to_string(c.stock + c.bought) +
-                                                    " where weaponNo=1"}));
+                                                "update weaponInfo set bulletNum=" +
+                                                    std::to_string(c.stock + c.bought) + " where weaponNo=1"}));
         else
             EXPECT_TRUE(sql.writes().empty());
     }

@@ -131,6 +131,7 @@ int GameHarness::sqlInt(const std::string& query) const {
 
 void GameHarness::sqlExec(const std::string& statement) const {
     sqlite3* db = nullptr;
-    if (sqlite3_open(dbPath().c_str(), &db) == SQLITE_OK) sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
+    if (sqlite3_open(dbPath().c_str(), &db) == SQLITE_OK)
+        sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }

@@ -50,7 +50,8 @@ private:
         SDL_RWops* stream = nullptr;
         OpenMusic() = default;
         OpenMusic(Mix_Music* m, SDL_RWops* s) : music(m), stream(s) {}
-        OpenMusic(OpenMusic&& o) noexcept : music(std::exchange(o.music, nullptr)), stream(std::exchange(o.stream, nullptr)) {}
+        OpenMusic(OpenMusic&& o) noexcept
+            : music(std::exchange(o.music, nullptr)), stream(std::exchange(o.stream, nullptr)) {}
         OpenMusic& operator=(OpenMusic&&) = delete;
         OpenMusic(const OpenMusic&) = delete;
         ~OpenMusic();

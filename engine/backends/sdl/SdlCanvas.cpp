@@ -123,8 +123,7 @@ void SdlCanvas::submitQuad(const Picture& picture, const SDL_Rect& src, const SD
     appendQuadGeometry(picture, src, px, tint, blend);
 }
 
-void SdlCanvas::copy(const Picture& picture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint,
-                     BlendMode blend) {
+void SdlCanvas::copy(const Picture& picture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint, BlendMode blend) {
     SDL_Texture* texture = picture.texture;
     // SDL records the texture's modulation with each queued copy. An opaque
     // picture drawn normally at full opacity (the backgrounds) needs no

@@ -23,16 +23,16 @@ class RendererResources;
 struct TriangleQuad;
 
 struct SubmissionStats {
-    int copies = 0;           // SDL_RenderCopyF
-    int rotatedCopies = 0;    // SDL_RenderCopyExF (rotated or mirrored)
-    int geometryCalls = 0;    // SDL_RenderGeometry
+    int copies = 0;         // SDL_RenderCopyF
+    int rotatedCopies = 0;  // SDL_RenderCopyExF (rotated or mirrored)
+    int geometryCalls = 0;  // SDL_RenderGeometry
     int geometryTriangles = 0;
-    int fills = 0;            // SDL_RenderFillRectF
+    int fills = 0;  // SDL_RenderFillRectF
 };
 
 enum class SubmissionPolicy {
-    PreferCopies,    // software renderer
-    BatchGeometry,   // GPU renderer
+    PreferCopies,   // software renderer
+    BatchGeometry,  // GPU renderer
 };
 
 // How a quad, given by its corners in output pixels (bottom-left,
@@ -81,8 +81,7 @@ private:
         Size size;    // pixels
         bool opaque;  // no pixel lets anything through
     };
-    void submitQuad(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint,
-                    BlendMode blend);
+    void submitQuad(const Picture& picture, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint, BlendMode blend);
     void drawQuadOfTriangles(const Picture& picture, const TriangleQuad& quad, BlendMode blend);
     void appendTriangle(SDL_Texture* texture, const Vertex* v, BlendMode blend);
     void copy(const Picture& picture, const SDL_Rect& src, const CopyPlan& plan, Color4B tint, BlendMode blend);

@@ -59,31 +59,52 @@ Vec2 InputTranslator::normalisedToDesign(float x, float y) const {
 
 InputTranslator::Request InputTranslator::handle(const SDL_Event& event, Size windowSize) {
     switch (event.type) {
-        case SDL_QUIT: return Request::Quit;
-        case SDL_WINDOWEVENT: return handleWindowEvent(event.window);
-        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-        case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
-        case SDL_KEYDOWN: return handleKey(event.key);
+        case SDL_QUIT:
+            return Request::Quit;
+        case SDL_WINDOWEVENT:
+            return handleWindowEvent(event.window);
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_KEYDOWN:
+            return handleKey(event.key);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: handleMouseButton(event.button, windowSize); break;
-        case SDL_MOUSEMOTION: handleMouseMotion(event.motion, windowSize); break;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event.button, windowSize);
+            break;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event.motion, windowSize);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event.tfinger); break;
-        default: break;
+        case SDL_FINGERUP:
+            handleFinger(event.tfinger);
+            break;
+        default:
+            break;
     }
     return Request::None;
 }
 
 InputTranslator::Request InputTranslator::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: return Request::Quit;
+        case SDL_WINDOWEVENT_CLOSE:
+            return Request::Quit;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            enterBackground();
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: return Request::Resized;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Request::Resized;
+        default:
+            break;
     }
     return Request::None;
 }
@@ -96,9 +117,12 @@ InputTranslator::Request InputTranslator::handleKey(const SDL_KeyboardEvent& key
         case SDLK_BACKSPACE:
             if (!background_) KeypadDispatcher::instance().dispatchBackKey();
             break;
-        case SDLK_F11: return Request::ToggleFullscreen;
-        case SDLK_F12: return Request::Screenshot;
-        default: break;
+        case SDLK_F11:
+            return Request::ToggleFullscreen;
+        case SDLK_F12:
+            return Request::Screenshot;
+        default:
+            break;
     }
     return Request::None;
 }

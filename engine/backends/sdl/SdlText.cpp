@@ -71,8 +71,8 @@ std::string matchInstalledFamily([[maybe_unused]] const std::string& family) {
 }
 
 int codePoints(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(),
-                                          [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -88,9 +88,12 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 int ttfAlignment(TextAlignment a) {
     switch (a) {
-        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlignment::Center: break;
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -140,8 +143,9 @@ std::string FontLibrary::pathFor(const std::string& fontName) {
     const auto known = paths_.find(fontName);
     if (known != paths_.end()) return known->second;
     std::string path = locate(fontName);
-    if (path.empty()) log("no font file for \"%s\" (looked for fonts/%s); its text is not drawn", fontName.c_str(),
-                          fontFileFor(fontName).c_str());
+    if (path.empty())
+        log("no font file for \"%s\" (looked for fonts/%s); its text is not drawn", fontName.c_str(),
+            fontFileFor(fontName).c_str());
     paths_.emplace(fontName, path);
     return path;
 }
@@ -233,8 +237,8 @@ RenderedText TextCache::rasterise(const TextKey& key) {
     if (!face) return {};
     TTF_SetFontWrappedAlign(face, ttfAlignment(key.alignment));
     const SDL_Color colour{key.color.r, key.color.g, key.color.b, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(), colour,
-                                                          static_cast<Uint32>(std::max(0, key.wrapWidth)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(), colour, static_cast<Uint32>(std::max(0, key.wrapWidth)));
     if (!surface) return {};
     RenderedText rendered{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);

@@ -74,8 +74,7 @@ struct RenderedText {
 class TextCache {
 public:
     static constexpr std::size_t kDefaultCapacity = 64;
-    TextCache(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts,
-              std::size_t capacity = kDefaultCapacity);
+    TextCache(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts, std::size_t capacity = kDefaultCapacity);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

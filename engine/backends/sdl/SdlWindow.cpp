@@ -132,8 +132,8 @@ bool Window::open(const std::string& title, int width, int height, WindowCallbac
         return fail(std::string("no X11 or Wayland display to open a window on (DISPLAY ") +
                     (display && *display ? std::string("is ") + display : std::string("is not set")) + ")");
     }
-    impl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl_->window) return fail(std::string("cannot create the window: ") + SDL_GetError());
     impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!impl_->renderer) impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -153,11 +153,20 @@ bool Window::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (impl_->input->handle(event, impl_->windowSize())) {
-            case InputTranslator::Request::Quit: open = false; break;
-            case InputTranslator::Request::ToggleFullscreen: impl_->toggleFullscreen(); break;
-            case InputTranslator::Request::Screenshot: impl_->screenshotRequested = true; break;
-            case InputTranslator::Request::Resized: impl_->updateFrameSize(); break;
-            case InputTranslator::Request::None: break;
+            case InputTranslator::Request::Quit:
+                open = false;
+                break;
+            case InputTranslator::Request::ToggleFullscreen:
+                impl_->toggleFullscreen();
+                break;
+            case InputTranslator::Request::Screenshot:
+                impl_->screenshotRequested = true;
+                break;
+            case InputTranslator::Request::Resized:
+                impl_->updateFrameSize();
+                break;
+            case InputTranslator::Request::None:
+                break;
         }
     }
     return open;

@@ -135,8 +135,7 @@ void Atlas::write(const std::filesystem::path& dir, Manifest& manifest) const {
     for (const Frame& f : frames_) manifest.add(f.name);
 }
 
-void writeImageFile(const Image& image, const std::string& name, const std::filesystem::path& dir,
-                    Manifest& manifest) {
+void writeImageFile(const Image& image, const std::string& name, const std::filesystem::path& dir, Manifest& manifest) {
     image.writePng((dir / name).string());
     manifest.add(name);
 }

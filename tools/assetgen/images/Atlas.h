@@ -45,7 +45,6 @@ private:
 };
 
 // Writes a stand-alone picture and records it.
-void writeImageFile(const Image& image, const std::string& name, const std::filesystem::path& dir,
-                    Manifest& manifest);
+void writeImageFile(const Image& image, const std::string& name, const std::filesystem::path& dir, Manifest& manifest);
 
 }  // namespace assetgen

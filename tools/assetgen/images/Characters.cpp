@@ -28,7 +28,7 @@ struct Outfit {
     bool zombie = true;
     bool bandana = false;  // red cloth over the mouth
     bool hood = false;
-    bool suit = false;     // jacket with white shirt and tie
+    bool suit = false;  // jacket with white shirt and tie
     bool gag = false;
 };
 
@@ -36,15 +36,16 @@ const Outfit kWalker{hex(0x8fae6a), hex(0x6b2d2d), hex(0x39414f)};
 const Outfit kWindow{hex(0x9aa86a), hex(0x4f5a33), hex(0x33302c)};
 const Outfit kBandit{hex(0x86a07a), hex(0x2d2a2a), hex(0x3b3f4a), hex(0x17120f), hex(0xff5a2a), true, true};
 const Outfit kHooded{hex(0x7f9a86), hex(0x3f4a5e), hex(0x2b2b33), hex(0x17120f), hex(0x9dff5a), true, false, true};
-const Outfit kGuard{hex(0x93a36c), hex(0x222226), hex(0x1d1d22), hex(0x0f0d0c), hex(0xff3030), true, false, false, true};
-const Outfit kHostage{hex(0xe9b98f), hex(0x2f3f66), hex(0x27304a), hex(0x1a1411), hex(0x3a2a1a), false, false, false,
-                      true, true};
+const Outfit kGuard{hex(0x93a36c), hex(0x222226), hex(0x1d1d22), hex(0x0f0d0c), hex(0xff3030),
+                    true,          false,         false,         true};
+const Outfit kHostage{hex(0xe9b98f), hex(0x2f3f66), hex(0x27304a), hex(0x1a1411), hex(0x3a2a1a),
+                      false,         false,         false,         true,          true};
 
 enum class Gun { None, RifleAcross, RifleAim, PistolAim, RifleUp, ShotgunHip, RifleHip };
 
 struct FrontPose {
-    double spread = 5;          // extra distance of each foot from the body axis
-    Pt leftHand{17, 64};        // the figure's right side of the picture is its left hand
+    double spread = 5;    // extra distance of each foot from the body axis
+    Pt leftHand{17, 64};  // the figure's right side of the picture is its left hand
     Pt rightHand{47, 64};
     Pt leftElbow{14, 50};
     Pt rightElbow{50, 50};
@@ -172,8 +173,7 @@ void drawLegs(cairo_t* cr, const Outfit& o, double spread) {
 }
 
 void drawArm(cairo_t* cr, const Outfit& o, Pt shoulder, Pt elbow, Pt hand) {
-    limb(cr, shoulder.x, shoulder.y, elbow.x, elbow.y, 8, o.suit ? o.shirt : shade(o.shirt, -0.1), ink::outline,
-         kLine);
+    limb(cr, shoulder.x, shoulder.y, elbow.x, elbow.y, 8, o.suit ? o.shirt : shade(o.shirt, -0.1), ink::outline, kLine);
     limb(cr, elbow.x, elbow.y, hand.x, hand.y, 6.5, o.skin, ink::outline, kLine);
     ellipse(cr, hand.x, hand.y, 4, 4);
     fillStroke(cr, o.skin, ink::outline, 1.6);
@@ -190,74 +190,74 @@ void drawMuzzle(cairo_t* cr, Pt m, double r) {
 
 void drawGun(cairo_t* cr, const FrontPose& p) {
     switch (p.gun) {
-    case Gun::None:
-        break;
-    case Gun::RifleAcross: {
-        Saved keep(cr);
-        cairo_translate(cr, 32, 48);
-        cairo_rotate(cr, -0.75);
-        cairo_rectangle(cr, -24, -3, 18, 7);  // stock
-        fillStroke(cr, hex(0x5b3a22), ink::outline, 1.6);
-        cairo_rectangle(cr, -7, -3.5, 18, 7);
-        gunMetal(cr);
-        cairo_rectangle(cr, 11, -1.5, 16, 3);  // barrel
-        gunMetal(cr);
-        cairo_rectangle(cr, 0, 3, 5, 8);  // magazine
-        gunMetal(cr);
-        break;
-    }
-    case Gun::RifleUp: {
-        cairo_rectangle(cr, 46, 8, 4, 30);
-        gunMetal(cr);
-        cairo_rectangle(cr, 44, 36, 8, 18);
-        gunMetal(cr);
-        cairo_rectangle(cr, 45, 54, 6, 12);
-        fillStroke(cr, hex(0x5b3a22), ink::outline, 1.6);
-        break;
-    }
-    case Gun::RifleAim: {
-        // Pointing at the player: the body shortens to a block behind the muzzle.
-        cairo_move_to(cr, 44, 40);
-        cairo_line_to(cr, p.muzzle.x + 4, p.muzzle.y - 3);
-        cairo_line_to(cr, p.muzzle.x - 4, p.muzzle.y + 3);
-        cairo_line_to(cr, 40, 48);
-        cairo_close_path(cr);
-        gunMetal(cr);
-        cairo_rectangle(cr, (p.muzzle.x + 42) / 2 - 3, (p.muzzle.y + 44) / 2 + 2, 6, 9);
-        gunMetal(cr);
-        drawMuzzle(cr, p.muzzle, 4.2);
-        break;
-    }
-    case Gun::PistolAim: {
-        roundRect(cr, p.muzzle.x - 5, p.muzzle.y - 4, 10, 11, 2);
-        gunMetal(cr);
-        drawMuzzle(cr, p.muzzle, 3.4);
-        break;
-    }
-    case Gun::RifleHip: {
-        cairo_move_to(cr, 20, 62);
-        cairo_line_to(cr, p.muzzle.x + 3, p.muzzle.y - 4);
-        cairo_line_to(cr, p.muzzle.x - 2, p.muzzle.y + 4);
-        cairo_line_to(cr, 24, 70);
-        cairo_close_path(cr);
-        gunMetal(cr);
-        cairo_rectangle(cr, 30, 66, 6, 10);
-        gunMetal(cr);
-        drawMuzzle(cr, p.muzzle, 4);
-        break;
-    }
-    case Gun::ShotgunHip: {
-        cairo_move_to(cr, 46, 62);
-        cairo_line_to(cr, p.muzzle.x + 1, p.muzzle.y - 3.5);
-        cairo_line_to(cr, p.muzzle.x + 1, p.muzzle.y + 3.5);
-        cairo_line_to(cr, 46, 70);
-        cairo_close_path(cr);
-        gunMetal(cr);
-        cairo_rectangle(cr, 44, 60, 12, 8);
-        fillStroke(cr, hex(0x6a4326), ink::outline, 1.6);
-        drawMuzzle(cr, {p.muzzle.x, p.muzzle.y}, 3.6);
-        break;
-    }
+        case Gun::None:
+            break;
+        case Gun::RifleAcross: {
+            Saved keep(cr);
+            cairo_translate(cr, 32, 48);
+            cairo_rotate(cr, -0.75);
+            cairo_rectangle(cr, -24, -3, 18, 7);  // stock
+            fillStroke(cr, hex(0x5b3a22), ink::outline, 1.6);
+            cairo_rectangle(cr, -7, -3.5, 18, 7);
+            gunMetal(cr);
+            cairo_rectangle(cr, 11, -1.5, 16, 3);  // barrel
+            gunMetal(cr);
+            cairo_rectangle(cr, 0, 3, 5, 8);  // magazine
+            gunMetal(cr);
+            break;
+        }
+        case Gun::RifleUp: {
+            cairo_rectangle(cr, 46, 8, 4, 30);
+            gunMetal(cr);
+            cairo_rectangle(cr, 44, 36, 8, 18);
+            gunMetal(cr);
+            cairo_rectangle(cr, 45, 54, 6, 12);
+            fillStroke(cr, hex(0x5b3a22), ink::outline, 1.6);
+            break;
+        }
+        case Gun::RifleAim: {
+            // Pointing at the player: the body shortens to a block behind the muzzle.
+            cairo_move_to(cr, 44, 40);
+            cairo_line_to(cr, p.muzzle.x + 4, p.muzzle.y - 3);
+            cairo_line_to(cr, p.muzzle.x - 4, p.muzzle.y + 3);
+            cairo_line_to(cr, 40, 48);
+            cairo_close_path(cr);
+            gunMetal(cr);
+            cairo_rectangle(cr, (p.muzzle.x + 42) / 2 - 3, (p.muzzle.y + 44) / 2 + 2, 6, 9);
+            gunMetal(cr);
+            drawMuzzle(cr, p.muzzle, 4.2);
+            break;
+        }
+        case Gun::PistolAim: {
+            roundRect(cr, p.muzzle.x - 5, p.muzzle.y - 4, 10, 11, 2);
+            gunMetal(cr);
+            drawMuzzle(cr, p.muzzle, 3.4);
+            break;
+        }
+        case Gun::RifleHip: {
+            cairo_move_to(cr, 20, 62);
+            cairo_line_to(cr, p.muzzle.x + 3, p.muzzle.y - 4);
+            cairo_line_to(cr, p.muzzle.x - 2, p.muzzle.y + 4);
+            cairo_line_to(cr, 24, 70);
+            cairo_close_path(cr);
+            gunMetal(cr);
+            cairo_rectangle(cr, 30, 66, 6, 10);
+            gunMetal(cr);
+            drawMuzzle(cr, p.muzzle, 4);
+            break;
+        }
+        case Gun::ShotgunHip: {
+            cairo_move_to(cr, 46, 62);
+            cairo_line_to(cr, p.muzzle.x + 1, p.muzzle.y - 3.5);
+            cairo_line_to(cr, p.muzzle.x + 1, p.muzzle.y + 3.5);
+            cairo_line_to(cr, 46, 70);
+            cairo_close_path(cr);
+            gunMetal(cr);
+            cairo_rectangle(cr, 44, 60, 12, 8);
+            fillStroke(cr, hex(0x6a4326), ink::outline, 1.6);
+            drawMuzzle(cr, {p.muzzle.x, p.muzzle.y}, 3.6);
+            break;
+        }
     }
 }
 
@@ -449,19 +449,21 @@ std::vector<Frame> walkerFrames() {
     for (int i = 1; i <= 8; ++i) {
         frames.push_back(makeFrame(numbered("LSNpcAnim1", i), 64, 100, [&](cairo_t* cr) { drawWalker(cr, i - 1); }));
     }
-    frames.push_back(makeFrame("LSNpcAnim09.png", 64, 100,
-                               [](cairo_t* cr) { drawFrontFigure(cr, kWalker, standPose()); }));
-    frames.push_back(makeFrame("LSNpcAnim10.png", 64, 100,
-                               [](cairo_t* cr) { drawFrontFigure(cr, kWalker, aimRiflePose()); }));
-    frames.push_back(makeFrame("LSNpcAnim19.png", 64, 100,
-                               [](cairo_t* cr) { drawFrontFigure(cr, kWalker, aimPistolPose()); }));
+    frames.push_back(
+        makeFrame("LSNpcAnim09.png", 64, 100, [](cairo_t* cr) { drawFrontFigure(cr, kWalker, standPose()); }));
+    frames.push_back(
+        makeFrame("LSNpcAnim10.png", 64, 100, [](cairo_t* cr) { drawFrontFigure(cr, kWalker, aimRiflePose()); }));
+    frames.push_back(
+        makeFrame("LSNpcAnim19.png", 64, 100, [](cairo_t* cr) { drawFrontFigure(cr, kWalker, aimPistolPose()); }));
     return frames;
 }
 
 std::vector<Frame> windowFrames() {
     std::vector<Frame> frames;
-    frames.push_back(makeFrame("NPC2.png", 64, 90, [](cairo_t* cr) { drawFrontFigure(cr, kWindow, windowPeekPose()); }));
-    frames.push_back(makeFrame("NPC21.png", 64, 90, [](cairo_t* cr) { drawFrontFigure(cr, kWindow, windowFirePose()); }));
+    frames.push_back(
+        makeFrame("NPC2.png", 64, 90, [](cairo_t* cr) { drawFrontFigure(cr, kWindow, windowPeekPose()); }));
+    frames.push_back(
+        makeFrame("NPC21.png", 64, 90, [](cairo_t* cr) { drawFrontFigure(cr, kWindow, windowFirePose()); }));
     return frames;
 }
 
@@ -494,8 +496,9 @@ void drawToppling(cairo_t* cr, const Outfit& o, double t, double frameW, double 
 std::vector<Frame> walkerDeathFrames() {
     std::vector<Frame> frames;
     for (int i = 0; i < 4; ++i) {
-        frames.push_back(makeFrame(numbered("LSNpcDied1", i + 1), 100, 100,
-                                   [&](cairo_t* cr) { drawToppling(cr, kWalker, i / 3.0, 100, 100, 0.9, 11u + unsigned(i)); }));
+        frames.push_back(makeFrame(numbered("LSNpcDied1", i + 1), 100, 100, [&](cairo_t* cr) {
+            drawToppling(cr, kWalker, i / 3.0, 100, 100, 0.9, 11u + unsigned(i));
+        }));
     }
     return frames;
 }
@@ -595,8 +598,8 @@ void addMuzzleFlash(cairo_t* cr, Pt reference) {
 
 std::vector<Frame> roomEnemyFrames() {
     std::vector<Frame> frames;
-    frames.push_back(makeFrame("LSAdytumBandit1.png", 130, 180,
-                               [](cairo_t* cr) { drawRoomFigure(cr, kBandit, banditIdle(0)); }));
+    frames.push_back(
+        makeFrame("LSAdytumBandit1.png", 130, 180, [](cairo_t* cr) { drawRoomFigure(cr, kBandit, banditIdle(0)); }));
     frames.push_back(makeFrame("LSAdytumBandit2.png", 130, 180, [](cairo_t* cr) {
         const FrontPose p = banditFire();
         drawRoomFigure(cr, kBandit, p);
@@ -682,7 +685,8 @@ std::vector<Frame> hostageFrames() {
     const double shakes[] = {0, -1.2, 1.2};
     const char* names[] = {"LSAdytumHostage.png", "LSAdytumHostage1.png", "LSAdytumHostage2.png"};
     for (int i = 0; i < 3; ++i) {
-        frames.push_back(makeFrame(names[i], 110, 150, [&](cairo_t* cr) { drawHostage(cr, 110, 150, shakes[i], true); }));
+        frames.push_back(
+            makeFrame(names[i], 110, 150, [&](cairo_t* cr) { drawHostage(cr, 110, 150, shakes[i], true); }));
     }
     return frames;
 }

@@ -16,8 +16,8 @@ void selectFont(cairo_t* cr, double size, Weight weight) {
     cairo_set_font_size(cr, size);
 }
 
-void strokeAndFillText(cairo_t* cr, const std::string& text, double x, double baseline, Color fill,
-                       Color outline, double outlineWidth) {
+void strokeAndFillText(cairo_t* cr, const std::string& text, double x, double baseline, Color fill, Color outline,
+                       double outlineWidth) {
     cairo_move_to(cr, x, baseline);
     cairo_text_path(cr, text.c_str());
     if (outlineWidth > 0) {
@@ -160,8 +160,8 @@ void caption(cairo_t* cr, const std::string& text, double cx, double cy, double 
     strokeAndFillText(cr, text, x, baseline, fill, outline, outlineWidth);
 }
 
-void fittedCaption(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth,
-                   Color fill, Color outline, double outlineWidth) {
+void fittedCaption(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth, Color fill,
+                   Color outline, double outlineWidth) {
     double fitted = size;
     {
         Saved keep(cr);
@@ -191,8 +191,10 @@ void burst(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int 
         const double a = rotation + i * M_PI / points;
         const double x = cx + r * std::cos(a);
         const double y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
     fillStroke(cr, fill, line, lineWidth);

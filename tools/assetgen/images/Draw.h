@@ -71,37 +71,36 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // Fills the current path with `fill`, then strokes it with `line`.
 void fillStroke(cairo_t* cr, Color fill, Color line, double lineWidth);
 // Fills the current path with a vertical (top to bottom) gradient, then strokes it.
-void gradientStroke(cairo_t* cr, double y0, double y1, Color top, Color bottom, Color line,
-                    double lineWidth);
+void gradientStroke(cairo_t* cr, double y0, double y1, Color top, Color bottom, Color line, double lineWidth);
 void verticalGradient(cairo_t* cr, double y0, double y1, Color top, Color bottom);
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Color inner, Color outer);
 // A thick line segment with round caps drawn as an outlined capsule.
-void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color fill,
-          Color line, double lineWidth);
+void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Color fill, Color line,
+          double lineWidth);
 
 enum class Weight { Normal, Bold };
 // Centred caption with an outline, the way every button label is written.
-void caption(cairo_t* cr, const std::string& text, double cx, double cy, double size, Color fill,
-             Color outline, double outlineWidth, Weight weight = Weight::Bold);
+void caption(cairo_t* cr, const std::string& text, double cx, double cy, double size, Color fill, Color outline,
+             double outlineWidth, Weight weight = Weight::Bold);
 // Shrinks the font until the text fits `maxWidth`, then draws it like caption().
-void fittedCaption(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-                   double maxWidth, Color fill, Color outline, double outlineWidth);
+void fittedCaption(cairo_t* cr, const std::string& text, double cx, double cy, double size, double maxWidth, Color fill,
+                   Color outline, double outlineWidth);
 // Left-aligned text whose vertical centre is at cy.
-void leftText(cairo_t* cr, const std::string& text, double x, double cy, double size, Color fill,
-              Color outline, double outlineWidth, Weight weight = Weight::Bold);
+void leftText(cairo_t* cr, const std::string& text, double x, double cy, double size, Color fill, Color outline,
+              double outlineWidth, Weight weight = Weight::Bold);
 
 // A star-shaped muzzle burst centred on (cx, cy).
-void burst(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation,
-           Color fill, Color line, double lineWidth);
+void burst(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation, Color fill,
+           Color line, double lineWidth);
 
 // Deterministic pseudo-random numbers, so every run draws the same pictures.
 class Dice {
 public:
     explicit Dice(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
     unsigned next();
-    double uniform();                       // [0, 1)
-    double range(double lo, double hi);     // [lo, hi)
-    int pick(int n);                        // 0 .. n-1
+    double uniform();                    // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
+    int pick(int n);                     // 0 .. n-1
 
 private:
     unsigned state_;

@@ -127,10 +127,18 @@ Frame weaponPlate(const std::string& name, const std::string& label, int kind) {
     return makeFrame(name, 130, 56, [&](cairo_t* cr) {
         plate(cr, 2, 2, 126, 52, 10);
         switch (kind) {
-        case 0: pistolSilhouette(cr, 14, 10, 34, 28); break;
-        case 1: rifleSilhouette(cr, 8, 8, 56, 30, false); break;
-        case 2: rifleSilhouette(cr, 6, 8, 62, 30, true); break;
-        default: grenadeSilhouette(cr, 30, 25, 13); break;
+            case 0:
+                pistolSilhouette(cr, 14, 10, 34, 28);
+                break;
+            case 1:
+                rifleSilhouette(cr, 8, 8, 56, 30, false);
+                break;
+            case 2:
+                rifleSilhouette(cr, 6, 8, 62, 30, true);
+                break;
+            default:
+                grenadeSilhouette(cr, 30, 25, 13);
+                break;
         }
         // The name fills the room right of the silhouette; two words go on two lines.
         const double left = kind == 3 ? 48 : kind == 0 ? 54 : 70;
@@ -150,8 +158,8 @@ Frame weaponPlate(const std::string& name, const std::string& label, int kind) {
 
 void toggle(cairo_t* cr, double w, double h, bool on, bool note) {
     roundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
-    gradientStroke(cr, 2, h - 2, on ? hex(0x8fd14a) : hex(0x6b6f76), on ? hex(0x3f7a1c) : hex(0x33363b),
-                   ink::outline, 2.5);
+    gradientStroke(cr, 2, h - 2, on ? hex(0x8fd14a) : hex(0x6b6f76), on ? hex(0x3f7a1c) : hex(0x33363b), ink::outline,
+                   2.5);
     const double knobX = on ? w - h / 2 : h / 2;
     ellipse(cr, knobX, h / 2, h / 2 - 6, h / 2 - 6);
     gradientStroke(cr, 6, h - 6, hex(0xffffff), hex(0xbfc4ca), ink::outline, 2);
@@ -401,9 +409,11 @@ std::vector<Frame> pauseMenuFrames() {
     frames.push_back({"LSGameMenuReplay.png", buttonImage(220, 40, "REPLAY", top, bottom, 20)});
     frames.push_back({"LSGameMenuHome.png", buttonImage(220, 40, "HOME", top, bottom, 20)});
     frames.push_back(makeFrame("LSGameMenuMusic.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, true, true); }));
-    frames.push_back(makeFrame("LSGameMenuNoMusic.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, false, true); }));
+    frames.push_back(
+        makeFrame("LSGameMenuNoMusic.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, false, true); }));
     frames.push_back(makeFrame("LSGameMenuEffect.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, true, false); }));
-    frames.push_back(makeFrame("LSGameMenuNoEffect.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, false, false); }));
+    frames.push_back(
+        makeFrame("LSGameMenuNoEffect.png", 110, 36, [](cairo_t* cr) { toggle(cr, 110, 36, false, false); }));
     return frames;
 }
 

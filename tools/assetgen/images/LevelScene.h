@@ -47,12 +47,12 @@ struct Scene {
     GroundKind ground = GroundKind::Asphalt;
     Color groundFar, groundNear;
     Weather weather = Weather::Clear;
-    Color skyline;         // distant silhouettes on the horizon
+    Color skyline;  // distant silhouettes on the horizon
     float skylineHeight = 60;
     unsigned seed = 1;
     PropKind cover = PropKind::Sandbags;  // what window enemies hide behind out of doors
-    Color windowGlow;      // colour of lit decorative windows (alpha 0: none lit)
-    std::vector<Building> buildings;  // back to front
+    Color windowGlow;                     // colour of lit decorative windows (alpha 0: none lit)
+    std::vector<Building> buildings;      // back to front
     std::vector<Ledge> ledges;
     std::vector<Decor> decor;
 };

@@ -37,7 +37,7 @@ Scene townStreet() {
     s.skyline = hex(0x7c7f92);
     s.seed = 101;
     s.windowGlow = withAlpha(hex(0xffd890), 0);
-    s.buildings = {b(60, 180, 300, 450, W::Plaster, 0x8e8aa0), b(180, 300, 250, 423, W::Brick, 0x8a6a62),
+    s.buildings = {b(60, 180, 300, 450, W::Plaster, 0x8e8aa0),   b(180, 300, 250, 423, W::Brick, 0x8a6a62),
                    b(540, 760, 220, 420, W::Concrete, 0x9a9aa8), b(760, 1040, 140, 330, W::Brick, 0x7a5a50),
                    b(-240, -100, 40, 280, W::Brick, 0x6e4a40),   b(-40, 170, 60, 310, W::Plaster, 0xa89a88),
                    b(240, 350, 110, 288, W::Plaster, 0xb0a088),  b(350, 540, 110, 288, W::Brick, 0x8c5a48)};
@@ -59,9 +59,9 @@ Scene desertVillage() {
     s.skylineHeight = 30;
     s.seed = 202;
     s.cover = PropKind::Crates;
-    s.buildings = {b(420, 560, 300, 380, W::Plaster, 0xd8b486), b(300, 380, 200, 430, W::Plaster, 0xcfa36e, R::Dome),
-                   b(870, 1040, 250, 400, W::Plaster, 0xc89a66),  b(-240, -10, 140, 380, W::Plaster, 0xd6a872),
-                   b(40, 260, 120, 280, W::Plaster, 0xe0bc86),    b(600, 840, 120, 300, W::Plaster, 0xcf9f66)};
+    s.buildings = {b(420, 560, 300, 380, W::Plaster, 0xd8b486),  b(300, 380, 200, 430, W::Plaster, 0xcfa36e, R::Dome),
+                   b(870, 1040, 250, 400, W::Plaster, 0xc89a66), b(-240, -10, 140, 380, W::Plaster, 0xd6a872),
+                   b(40, 260, 120, 280, W::Plaster, 0xe0bc86),   b(600, 840, 120, 300, W::Plaster, 0xcf9f66)};
     s.decor = {d(DecorKind::Palm, 470, 140, 1.1), d(DecorKind::Palm, 880, 150, 0.9), d(DecorKind::Pole, 560, 30, 1)};
     return s;
 }
@@ -80,9 +80,9 @@ Scene rainyHarbour() {
     s.skylineHeight = 40;
     s.seed = 303;
     s.cover = PropKind::Barrels;
-    s.buildings = {b(80, 360, 260, 420, W::Metal, 0x6c7d80),   b(420, 500, 260, 417, W::Concrete, 0x8a8f88),
-                   b(560, 760, 250, 360, W::Metal, 0x8a4a3a),  b(820, 1040, 60, 300, W::Brick, 0x6a4c42),
-                   b(-240, 0, 40, 260, W::Metal, 0x3f6a7a),    b(280, 520, 80, 230, W::Wood, 0x7a6a52)};
+    s.buildings = {b(80, 360, 260, 420, W::Metal, 0x6c7d80),  b(420, 500, 260, 417, W::Concrete, 0x8a8f88),
+                   b(560, 760, 250, 360, W::Metal, 0x8a4a3a), b(820, 1040, 60, 300, W::Brick, 0x6a4c42),
+                   b(-240, 0, 40, 260, W::Metal, 0x3f6a7a),   b(280, 520, 80, 230, W::Wood, 0x7a6a52)};
     s.decor = {d(DecorKind::Crane, 560, 360, 1), d(DecorKind::Lamp, 250, 20, 1), d(DecorKind::Lamp, 780, 18, 1)};
     return s;
 }
@@ -100,10 +100,11 @@ Scene sunsetSuburb() {
     s.seed = 404;
     s.cover = PropKind::Car;
     s.windowGlow = withAlpha(hex(0xffd080), 0.6);
-    s.buildings = {b(-230, -20, 250, 340, W::Wood, 0x8a6a5a, R::Gable), b(270, 420, 200, 360, W::Brick, 0x9a5a4a, R::Gable),
-                   b(440, 620, 220, 340, W::Plaster, 0xd0b090),          b(920, 1040, 240, 330, W::Wood, 0x7a8a9a),
-                   b(80, 260, 100, 260, W::Wood, 0xc8a878, R::Gable),     b(660, 900, 60, 240, W::Brick, 0xa0604a, R::Gable),
-                   b(-240, 0, 40, 250, W::Plaster, 0xe0c8a0, R::Gable)};
+    s.buildings = {
+        b(-230, -20, 250, 340, W::Wood, 0x8a6a5a, R::Gable), b(270, 420, 200, 360, W::Brick, 0x9a5a4a, R::Gable),
+        b(440, 620, 220, 340, W::Plaster, 0xd0b090),         b(920, 1040, 240, 330, W::Wood, 0x7a8a9a),
+        b(80, 260, 100, 260, W::Wood, 0xc8a878, R::Gable),   b(660, 900, 60, 240, W::Brick, 0xa0604a, R::Gable),
+        b(-240, 0, 40, 250, W::Plaster, 0xe0c8a0, R::Gable)};
     s.decor = {d(DecorKind::Tree, 300, 120, 1.2), d(DecorKind::Fence, 560, 8, 1), d(DecorKind::Tree, 1000, 140, 1.0),
                d(DecorKind::Pole, 40, 20, 1)};
     return s;
@@ -123,9 +124,10 @@ Scene foggyFarm() {
     s.skylineHeight = 30;
     s.seed = 505;
     s.cover = PropKind::Hay;
-    s.buildings = {b(-100, 150, 300, 400, W::Wood, 0x8a5a4a),         b(870, 1040, 320, 410, W::Plaster, 0xb8b0a0, R::Gable),
-                   b(740, 830, 200, 440, W::Metal, 0x9aa0a0, R::Dome),   b(500, 700, 180, 300, W::Plaster, 0xd8d0c0),
-                   b(230, 480, 120, 330, W::Wood, 0xa8403a, R::Gable),   b(-240, -40, 40, 240, W::Wood, 0x7a6a5a)};
+    s.buildings = {
+        b(-100, 150, 300, 400, W::Wood, 0x8a5a4a),          b(870, 1040, 320, 410, W::Plaster, 0xb8b0a0, R::Gable),
+        b(740, 830, 200, 440, W::Metal, 0x9aa0a0, R::Dome), b(500, 700, 180, 300, W::Plaster, 0xd8d0c0),
+        b(230, 480, 120, 330, W::Wood, 0xa8403a, R::Gable), b(-240, -40, 40, 240, W::Wood, 0x7a6a5a)};
     s.decor = {d(DecorKind::Tree, 200, 300, 0.8), d(DecorKind::Fence, 620, 10, 1.2), d(DecorKind::DeadTree, 60, 60, 1)};
     return s;
 }
@@ -143,9 +145,12 @@ Scene snowTown() {
     s.skyline = hex(0xb9bcc4);
     s.seed = 606;
     s.windowGlow = withAlpha(hex(0xffd890), 0.5);
-    s.buildings = {b(660, 740, 240, 420, W::Stone, 0x8a8f98, R::Spire), b(230, 400, 180, 360, W::Stone, 0x9a9aa0, R::Gable),
-                   b(-60, 140, 200, 340, W::Wood, 0x7a4a3a),              b(780, 980, 220, 350, W::Brick, 0x8a5a4a),
-                   b(440, 640, 60, 260, W::Brick, 0x6a4a44),              b(-240, -80, 40, 240, W::Plaster, 0x9aa8b0)};
+    s.buildings = {b(660, 740, 240, 420, W::Stone, 0x8a8f98, R::Spire),
+                   b(230, 400, 180, 360, W::Stone, 0x9a9aa0, R::Gable),
+                   b(-60, 140, 200, 340, W::Wood, 0x7a4a3a),
+                   b(780, 980, 220, 350, W::Brick, 0x8a5a4a),
+                   b(440, 640, 60, 260, W::Brick, 0x6a4a44),
+                   b(-240, -80, 40, 240, W::Plaster, 0x9aa8b0)};
     s.decor = {d(DecorKind::Pine, 180, 150, 1.2), d(DecorKind::Pine, 990, 130, 1.0), d(DecorKind::Lamp, 380, 20, 1)};
     return s;
 }
@@ -184,9 +189,12 @@ Scene marketTown() {
     s.skylineHeight = 30;
     s.seed = 808;
     s.cover = PropKind::Crates;
-    s.buildings = {b(820, 1040, 280, 440, W::Plaster, 0xc8a070),          b(-200, 60, 240, 360, W::Plaster, 0xd8b890),
-                   b(540, 760, 260, 380, W::Plaster, 0xe0c8a0, R::Dome),    b(80, 300, 120, 300, W::Plaster, 0xc89068),
-                   b(330, 520, 170, 330, W::Brick, 0xa86a4a),              b(620, 790, -10, 190, W::Wood, 0x8a6a48)};
+    s.buildings = {b(820, 1040, 280, 440, W::Plaster, 0xc8a070),
+                   b(-200, 60, 240, 360, W::Plaster, 0xd8b890),
+                   b(540, 760, 260, 380, W::Plaster, 0xe0c8a0, R::Dome),
+                   b(80, 300, 120, 300, W::Plaster, 0xc89068),
+                   b(330, 520, 170, 330, W::Brick, 0xa86a4a),
+                   b(620, 790, -10, 190, W::Wood, 0x8a6a48)};
     s.decor = {d(DecorKind::Palm, 310, 120, 0.9), d(DecorKind::Pole, -60, 40, 1), d(DecorKind::Palm, 810, 100, 1)};
     return s;
 }
@@ -223,11 +231,11 @@ Scene factoryHall() {
     s.groundNear = hex(0x555b50);
     s.seed = 1010;
     s.cover = PropKind::Crates;
-    s.buildings = {b(-200, -60, 250, 343, W::Metal, 0x5d6a64),  b(-10, 240, 200, 400, W::Concrete, 0x8f9690),
-                   b(300, 430, 240, 420, W::Metal, 0x6d7a80),   b(480, 580, 240, 360, W::Brick, 0x7a5a4a),
-                   b(420, 480, 240, 305, W::Metal, 0x6a6f70),   b(590, 690, 240, 317, W::Metal, 0x5f6668),
+    s.buildings = {b(-200, -60, 250, 343, W::Metal, 0x5d6a64),   b(-10, 240, 200, 400, W::Concrete, 0x8f9690),
+                   b(300, 430, 240, 420, W::Metal, 0x6d7a80),    b(480, 580, 240, 360, W::Brick, 0x7a5a4a),
+                   b(420, 480, 240, 305, W::Metal, 0x6a6f70),    b(590, 690, 240, 317, W::Metal, 0x5f6668),
                    b(820, 1040, 90, 271, W::Concrete, 0x9a9a8a), b(560, 760, 60, 134, W::Concrete, 0x7d8078),
-                   b(-240, -15, 40, 250, W::Brick, 0x6b4a3e),   b(260, 420, 20, 200, W::Metal, 0x7b3b2b)};
+                   b(-240, -15, 40, 250, W::Brick, 0x6b4a3e),    b(260, 420, 20, 200, W::Metal, 0x7b3b2b)};
     s.ledges = {ledge(700, 840, 302, 292, 0x4a5052)};
     s.decor = {d(DecorKind::Pipe, 0, 460, 1), d(DecorKind::Lamp, 760, 250, 0.8)};
     return s;
@@ -246,9 +254,9 @@ Scene quarry() {
     s.skyline = hex(0xb8a078);
     s.seed = 1111;
     s.cover = PropKind::Rocks;
-    s.buildings = {b(60, 260, 300, 460, W::Stone, 0xb09a70),    b(40, 340, 180, 300, W::Stone, 0xa08a62),
-                   b(480, 680, 300, 420, W::Wood, 0x8a6a48),    b(760, 860, 200, 440, W::Metal, 0x9a7a3a),
-                   b(-240, -40, 30, 250, W::Metal, 0xc0a040),   b(880, 1040, 40, 260, W::Wood, 0x7a5a40)};
+    s.buildings = {b(60, 260, 300, 460, W::Stone, 0xb09a70),  b(40, 340, 180, 300, W::Stone, 0xa08a62),
+                   b(480, 680, 300, 420, W::Wood, 0x8a6a48),  b(760, 860, 200, 440, W::Metal, 0x9a7a3a),
+                   b(-240, -40, 30, 250, W::Metal, 0xc0a040), b(880, 1040, 40, 260, W::Wood, 0x7a5a40)};
     // The wooden shed stands on a shelf cut into the quarry wall.
     s.ledges = {ledge(466, 694, 300, 250, 0x9a8058)};
     s.decor = {d(DecorKind::Pole, 420, 250, 1), d(DecorKind::Crane, 700, 250, 0.8)};
@@ -269,7 +277,7 @@ Scene graveyard() {
     s.seed = 1212;
     s.cover = PropKind::Tomb;
     s.windowGlow = withAlpha(hex(0xffb060), 0.4);
-    s.buildings = {b(100, 340, 300, 440, W::Stone, 0x6a5a6a),         b(-100, 100, 250, 360, W::Stone, 0x7a7a80, R::Gable),
+    s.buildings = {b(100, 340, 300, 440, W::Stone, 0x6a5a6a), b(-100, 100, 250, 360, W::Stone, 0x7a7a80, R::Gable),
                    b(860, 1040, 240, 380, W::Stone, 0x8a8a8a, R::Gable), b(380, 700, 150, 320, W::Stone, 0x8a7a7a),
                    b(-240, -60, 30, 250, W::Stone, 0x5a5a5a, R::Broken)};
     s.decor = {d(DecorKind::Cross, 120, 60, 1), d(DecorKind::Cross, 640, 40, 1), d(DecorKind::DeadTree, 960, 100, 1.3),
@@ -292,8 +300,8 @@ Scene rainySlum() {
     s.seed = 1313;
     s.cover = PropKind::Dumpster;
     s.windowGlow = withAlpha(hex(0xd0e0a0), 0.6);
-    s.buildings = {b(520, 660, 256, 400, W::Metal, 0x4a5a5a),  b(-200, 40, 240, 440, W::Concrete, 0x545a5a),
-                   b(300, 480, 200, 380, W::Brick, 0x5a4038),  b(680, 900, 160, 360, W::Concrete, 0x5a6060),
+    s.buildings = {b(520, 660, 256, 400, W::Metal, 0x4a5a5a), b(-200, 40, 240, 440, W::Concrete, 0x545a5a),
+                   b(300, 480, 200, 380, W::Brick, 0x5a4038), b(680, 900, 160, 360, W::Concrete, 0x5a6060),
                    b(80, 260, 40, 230, W::Metal, 0x4a4a3a)};
     s.decor = {d(DecorKind::Pole, 300, 30, 1), d(DecorKind::Lamp, 960, 12, 1)};
     return s;
@@ -334,9 +342,12 @@ Scene burningCity() {
     s.seed = 1515;
     s.cover = PropKind::Car;
     s.windowGlow = withAlpha(hex(0xff7a2a), 0.7);
-    s.buildings = {b(680, 800, 240, 440, W::Concrete, 0x4a3a3a),  b(840, 1040, 260, 380, W::Brick, 0x503030),
-                   b(420, 620, 250, 360, W::Brick, 0x4a3430, R::Broken), b(-120, 100, 200, 380, W::Concrete, 0x4a4040),
-                   b(120, 360, 100, 360, W::Brick, 0x5a3a30),     b(-240, -110, 30, 260, W::Concrete, 0x3a3232)};
+    s.buildings = {b(680, 800, 240, 440, W::Concrete, 0x4a3a3a),
+                   b(840, 1040, 260, 380, W::Brick, 0x503030),
+                   b(420, 620, 250, 360, W::Brick, 0x4a3430, R::Broken),
+                   b(-120, 100, 200, 380, W::Concrete, 0x4a4040),
+                   b(120, 360, 100, 360, W::Brick, 0x5a3a30),
+                   b(-240, -110, 30, 260, W::Concrete, 0x3a3232)};
     s.decor = {d(DecorKind::Fire, 560, 362, 1.2), d(DecorKind::Fire, 400, 30, 1), d(DecorKind::Fire, 980, 382, 0.8)};
     return s;
 }
@@ -375,11 +386,11 @@ Scene swampCabins() {
     s.seed = 1717;
     s.cover = PropKind::Log;
     s.windowGlow = withAlpha(hex(0xffc060), 0.5);
-    s.buildings = {b(680, 800, 330, 440, W::Wood, 0x6a5038),         b(-140, 100, 260, 380, W::Wood, 0x5a4a38),
-                   b(700, 960, 180, 300, W::Wood, 0x7a6048),         b(260, 420, 180, 340, W::Wood, 0x6a5040, R::Gable),
-                   b(-240, -60, 30, 240, W::Wood, 0x5a4030),          b(540, 660, 50, 250, W::Wood, 0x4a5a48)};
-    s.decor = {d(DecorKind::DeadTree, 480, 300, 1.2), d(DecorKind::Pine, 150, 200, 1.1), d(DecorKind::Reeds, 250, 10, 1),
-               d(DecorKind::Reeds, 980, 12, 1)};
+    s.buildings = {b(680, 800, 330, 440, W::Wood, 0x6a5038), b(-140, 100, 260, 380, W::Wood, 0x5a4a38),
+                   b(700, 960, 180, 300, W::Wood, 0x7a6048), b(260, 420, 180, 340, W::Wood, 0x6a5040, R::Gable),
+                   b(-240, -60, 30, 240, W::Wood, 0x5a4030), b(540, 660, 50, 250, W::Wood, 0x4a5a48)};
+    s.decor = {d(DecorKind::DeadTree, 480, 300, 1.2), d(DecorKind::Pine, 150, 200, 1.1),
+               d(DecorKind::Reeds, 250, 10, 1), d(DecorKind::Reeds, 980, 12, 1)};
     return s;
 }
 
@@ -417,9 +428,9 @@ Scene docks() {
     s.seed = 1919;
     s.cover = PropKind::Crates;
     s.windowGlow = withAlpha(hex(0xffd890), 0.3);
-    s.buildings = {b(560, 1040, 80, 200, W::Hull, 0x6a2a2a),       b(660, 1000, 170, 320, W::Metal, 0xd8d8d0),
-                   b(580, 640, 200, 330, W::Metal, 0xc8a040),      b(-200, -60, 20, 400, W::Metal, 0xd8a030),
-                   b(250, 520, 20, 350, W::Metal, 0x5a6a70),       b(530, 650, 20, 87, W::Hull, 0x3a5a7a)};
+    s.buildings = {b(560, 1040, 80, 200, W::Hull, 0x6a2a2a),  b(660, 1000, 170, 320, W::Metal, 0xd8d8d0),
+                   b(580, 640, 200, 330, W::Metal, 0xc8a040), b(-200, -60, 20, 400, W::Metal, 0xd8a030),
+                   b(250, 520, 20, 350, W::Metal, 0x5a6a70),  b(530, 650, 20, 87, W::Hull, 0x3a5a7a)};
     s.ledges = {ledge(-240, 1040, 20, 0, 0x6a5038)};
     s.decor = {d(DecorKind::Pole, 200, 20, 0.9)};
     return s;
@@ -440,9 +451,12 @@ Scene ministryRoofs() {
     s.seed = 2020;
     s.cover = PropKind::Vents;
     s.windowGlow = withAlpha(hex(0xfff0b0), 0.6);
-    s.buildings = {b(-240, 1040, 0, 30, W::Concrete, 0x7a7898),      b(500, 700, 160, 400, W::Stone, 0xc8c0d0),
-                   distant(780, 1040, 160, 360, W::Concrete, 0x9a94b0),    b(-240, -20, 30, 380, W::Stone, 0xb0a8c0),
-                   b(200, 420, 30, 360, W::Stone, 0xd0c8d8), b(630, 770, 30, 97, W::Metal, 0x6a6888),
+    s.buildings = {b(-240, 1040, 0, 30, W::Concrete, 0x7a7898),
+                   b(500, 700, 160, 400, W::Stone, 0xc8c0d0),
+                   distant(780, 1040, 160, 360, W::Concrete, 0x9a94b0),
+                   b(-240, -20, 30, 380, W::Stone, 0xb0a8c0),
+                   b(200, 420, 30, 360, W::Stone, 0xd0c8d8),
+                   b(630, 770, 30, 97, W::Metal, 0x6a6888),
                    b(-20, 200, 30, 57, W::Concrete, 0x8a88a8)};
     s.decor = {d(DecorKind::Pole, 460, 30, 1.4), d(DecorKind::Pole, 990, 360, 0.6)};
     return s;
@@ -452,26 +466,46 @@ Scene ministryRoofs() {
 
 Scene sceneFor(int level) {
     switch (level) {
-    case 1: return townStreet();
-    case 2: return desertVillage();
-    case 3: return rainyHarbour();
-    case 4: return sunsetSuburb();
-    case 5: return foggyFarm();
-    case 6: return snowTown();
-    case 7: return nightCity();
-    case 8: return marketTown();
-    case 9: return seafront();
-    case 10: return factoryHall();
-    case 11: return quarry();
-    case 12: return graveyard();
-    case 13: return rainySlum();
-    case 14: return armyBase();
-    case 15: return burningCity();
-    case 16: return metroStation();
-    case 17: return swampCabins();
-    case 18: return hospital();
-    case 19: return docks();
-    default: return ministryRoofs();
+        case 1:
+            return townStreet();
+        case 2:
+            return desertVillage();
+        case 3:
+            return rainyHarbour();
+        case 4:
+            return sunsetSuburb();
+        case 5:
+            return foggyFarm();
+        case 6:
+            return snowTown();
+        case 7:
+            return nightCity();
+        case 8:
+            return marketTown();
+        case 9:
+            return seafront();
+        case 10:
+            return factoryHall();
+        case 11:
+            return quarry();
+        case 12:
+            return graveyard();
+        case 13:
+            return rainySlum();
+        case 14:
+            return armyBase();
+        case 15:
+            return burningCity();
+        case 16:
+            return metroStation();
+        case 17:
+            return swampCabins();
+        case 18:
+            return hospital();
+        case 19:
+            return docks();
+        default:
+            return ministryRoofs();
     }
 }
 

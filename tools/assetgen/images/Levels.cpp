@@ -50,12 +50,12 @@ enum class SlotKind { Window, Beside, Parapet, Prop };
 
 struct WindowSlot {
     double dx, dy, hx, hy, scale;
-    Box hide;      // the enemy's picture at the hide point: also the game's cover box
-    Box display;   // the enemy's picture at the display point
+    Box hide;     // the enemy's picture at the hide point: also the game's cover box
+    Box display;  // the enemy's picture at the display point
     SlotKind kind = SlotKind::Prop;
     int building = -1;
-    Box opening{};  // dark opening in the wall (Window, Beside)
-    Box cover{};    // part of the battlefield copied into the cover picture
+    Box opening{};        // dark opening in the wall (Window, Beside)
+    Box cover{};          // part of the battlefield copied into the cover picture
     double propBase = 0;  // for props: the surface the prop stands on
 };
 
@@ -74,8 +74,8 @@ struct DoorSlot {
     double x, y;
     int building = -1;
     Access access = Access::Step;
-    double foot = 0;                      // where the stairs start (the wall's foot)
-    double spread = 4;                    // how much wider each stair is than the one above
+    double foot = 0;                       // where the stairs start (the wall's foot)
+    double spread = 4;                     // how much wider each stair is than the one above
     double wingLeft = 18, wingRight = 18;  // balcony beyond the doorway on each side
     Box box() const { return {x - kDoorW / 2, y - kDoorH / 2, x + kDoorW / 2, y + kDoorH / 2}; }
     double sill() const { return y - kDoorH / 2 - 3; }
@@ -83,13 +83,14 @@ struct DoorSlot {
     // Everything drawn around the doorway: frame, step, stairs or balcony.
     Box footprint() const {
         switch (access) {
-        case Access::Balcony:
-            return {x - kDoorW / 2 - 3 - wingLeft, sill() - 14, x + kDoorW / 2 + 3 + wingRight, y + kDoorH / 2 + 3};
-        case Access::Stairs: {
-            const double half = kDoorW / 2 + 5 + stairSteps() * spread;
-            return {x - half, foot, x + half, y + kDoorH / 2 + 3};
-        }
-        default: return {x - kDoorW / 2 - 7, sill() - 4, x + kDoorW / 2 + 7, y + kDoorH / 2 + 3};
+            case Access::Balcony:
+                return {x - kDoorW / 2 - 3 - wingLeft, sill() - 14, x + kDoorW / 2 + 3 + wingRight, y + kDoorH / 2 + 3};
+            case Access::Stairs: {
+                const double half = kDoorW / 2 + 5 + stairSteps() * spread;
+                return {x - half, foot, x + half, y + kDoorH / 2 + 3};
+            }
+            default:
+                return {x - kDoorW / 2 - 7, sill() - 4, x + kDoorW / 2 + 7, y + kDoorH / 2 + 3};
         }
     }
 };
@@ -146,25 +147,25 @@ void classifyWindow(const Scene& s, WindowSlot& w) {
     }
     const double m = 3 * w.scale;
     switch (w.kind) {
-    case SlotKind::Window:
-        w.opening = {w.hide.x0 - m, sill, w.hide.x1 + m, w.display.y1 + 4 * w.scale};
-        w.cover = {w.hide.x0 - m, w.hide.y0 - m, w.hide.x1 + m, sill};
-        break;
-    case SlotKind::Beside: {
-        const Box u{std::min(w.hide.x0, w.display.x0), w.hide.y0, std::max(w.hide.x1, w.display.x1), w.hide.y1};
-        w.opening = u.grown(2 * w.scale);
-        w.cover = w.hide.grown(m);
-        break;
-    }
-    case SlotKind::Parapet:
-        w.cover = {w.hide.x0 - m, w.hide.y0 - m, w.hide.x1 + m, sill};
-        break;
-    case SlotKind::Prop: {
-        const auto base = propFooting(s, w.hx, w.hide.y0 - m, sill, 150);
-        w.propBase = base ? *base : w.hide.y0 - m;
-        w.cover = {w.hide.x0 - m, std::min(w.propBase, w.hide.y0 - m), w.hide.x1 + m, sill};
-        break;
-    }
+        case SlotKind::Window:
+            w.opening = {w.hide.x0 - m, sill, w.hide.x1 + m, w.display.y1 + 4 * w.scale};
+            w.cover = {w.hide.x0 - m, w.hide.y0 - m, w.hide.x1 + m, sill};
+            break;
+        case SlotKind::Beside: {
+            const Box u{std::min(w.hide.x0, w.display.x0), w.hide.y0, std::max(w.hide.x1, w.display.x1), w.hide.y1};
+            w.opening = u.grown(2 * w.scale);
+            w.cover = w.hide.grown(m);
+            break;
+        }
+        case SlotKind::Parapet:
+            w.cover = {w.hide.x0 - m, w.hide.y0 - m, w.hide.x1 + m, sill};
+            break;
+        case SlotKind::Prop: {
+            const auto base = propFooting(s, w.hx, w.hide.y0 - m, sill, 150);
+            w.propBase = base ? *base : w.hide.y0 - m;
+            w.cover = {w.hide.x0 - m, std::min(w.propBase, w.hide.y0 - m), w.hide.x1 + m, sill};
+            break;
+        }
     }
 }
 
@@ -188,8 +189,10 @@ bool standsOnSomething(const Scene& s, int building, double x, double y) {
 void fitDoorAccess(Layout& L) {
     std::vector<Box> keepOff;
     for (const WindowSlot& w : L.windows) {
-        if (w.kind == SlotKind::Window || w.kind == SlotKind::Beside) keepOff.push_back(w.opening.grown(4 * w.scale + 1));
-        else keepOff.push_back(w.cover);
+        if (w.kind == SlotKind::Window || w.kind == SlotKind::Beside)
+            keepOff.push_back(w.opening.grown(4 * w.scale + 1));
+        else
+            keepOff.push_back(w.cover);
     }
     for (size_t i = 0; i < L.doors.size(); ++i) {
         DoorSlot& d = L.doors[i];
@@ -268,7 +271,9 @@ Layout layoutFor(int level) {
 
 // Checks that every slot and door has a believable place on the picture.
 void validate(Layout& L, int level) {
-    auto problem = [&](const std::string& what) { L.problems.push_back("level " + std::to_string(level) + ": " + what); };
+    auto problem = [&](const std::string& what) {
+        L.problems.push_back("level " + std::to_string(level) + ": " + what);
+    };
     const Scene& s = L.scene;
     auto laterBuildingOver = [&](int owner, const Box& box) {
         for (size_t j = size_t(owner + 1); j < s.buildings.size(); ++j) {
@@ -304,7 +309,8 @@ void validate(Layout& L, int level) {
             openings.push_back(w.opening);
             openingNames.push_back(name);
         } else if (w.kind == SlotKind::Prop) {
-            if (!propFooting(s, w.hx, w.hide.y0 - 3 * w.scale, w.hide.y1, 150)) problem(name + " prop has nothing to stand on");
+            if (!propFooting(s, w.hx, w.hide.y0 - 3 * w.scale, w.hide.y1, 150))
+                problem(name + " prop has nothing to stand on");
             reserved.push_back(w.cover);
         } else {
             reserved.push_back(w.cover);
@@ -367,36 +373,36 @@ void drawSky(cairo_t* cr, const Scene& s) {
     cairo_fill(cr);
     Dice dice(s.seed);
     switch (s.light) {
-    case Light::Night:
-        for (int i = 0; i < 140; ++i) {
-            const double x = dice.range(0, kPicW), y = dice.range(0, py(s.horizon) * 0.8);
-            ellipse(cr, x, y, 0.9, 0.9);
-            setColor(cr, withAlpha(hex(0xffffff), dice.range(0.3, 0.9)));
+        case Light::Night:
+            for (int i = 0; i < 140; ++i) {
+                const double x = dice.range(0, kPicW), y = dice.range(0, py(s.horizon) * 0.8);
+                ellipse(cr, x, y, 0.9, 0.9);
+                setColor(cr, withAlpha(hex(0xffffff), dice.range(0.3, 0.9)));
+                cairo_fill(cr);
+            }
+            radialGlow(cr, 980, 70, 90, withAlpha(hex(0xeef4ff), 0.35), withAlpha(hex(0xeef4ff), 0));
+            cairo_paint(cr);
+            ellipse(cr, 980, 70, 30, 30);
+            fillStroke(cr, hex(0xeef0e0), withAlpha(hex(0xffffff), 0.3), 2);
+            break;
+        case Light::Day:
+            radialGlow(cr, 1050, 60, 140, withAlpha(hex(0xfffbe0), 0.8), withAlpha(hex(0xfffbe0), 0));
+            cairo_paint(cr);
+            ellipse(cr, 1050, 60, 34, 34);
+            setColor(cr, hex(0xfffbea));
             cairo_fill(cr);
+            break;
+        case Light::Dusk: {
+            const double sy = py(s.horizon) - 30;
+            radialGlow(cr, 300, sy, 260, withAlpha(hex(0xffc070), 0.75), withAlpha(hex(0xff8040), 0));
+            cairo_paint(cr);
+            ellipse(cr, 300, sy, 46, 46);
+            setColor(cr, hex(0xffe0a0));
+            cairo_fill(cr);
+            break;
         }
-        radialGlow(cr, 980, 70, 90, withAlpha(hex(0xeef4ff), 0.35), withAlpha(hex(0xeef4ff), 0));
-        cairo_paint(cr);
-        ellipse(cr, 980, 70, 30, 30);
-        fillStroke(cr, hex(0xeef0e0), withAlpha(hex(0xffffff), 0.3), 2);
-        break;
-    case Light::Day:
-        radialGlow(cr, 1050, 60, 140, withAlpha(hex(0xfffbe0), 0.8), withAlpha(hex(0xfffbe0), 0));
-        cairo_paint(cr);
-        ellipse(cr, 1050, 60, 34, 34);
-        setColor(cr, hex(0xfffbea));
-        cairo_fill(cr);
-        break;
-    case Light::Dusk: {
-        const double sy = py(s.horizon) - 30;
-        radialGlow(cr, 300, sy, 260, withAlpha(hex(0xffc070), 0.75), withAlpha(hex(0xff8040), 0));
-        cairo_paint(cr);
-        ellipse(cr, 300, sy, 46, 46);
-        setColor(cr, hex(0xffe0a0));
-        cairo_fill(cr);
-        break;
-    }
-    case Light::Overcast:
-        break;
+        case Light::Overcast:
+            break;
     }
     // Cloud bands, flat and soft.
     const int clouds = s.light == Light::Overcast ? 9 : 5;
@@ -504,73 +510,74 @@ void drawGround(cairo_t* cr, const Scene& s) {
     Dice dice(s.seed * 13 + 5);
     const double depth = kPicH - top;
     switch (s.ground) {
-    case GroundKind::Asphalt:
-        // A road across the front with a dashed centre line and a kerb.
-        cairo_rectangle(cr, 0, kPicH - 64, kPicW, 4);
-        setColor(cr, withAlpha(hex(0xb8b8b0), 0.6));
-        cairo_fill(cr);
-        for (double x = 20; x < kPicW; x += 90) cairo_rectangle(cr, x, kPicH - 28, 46, 5);
-        setColor(cr, withAlpha(hex(0xe8d86a), 0.7));
-        cairo_fill(cr);
-        break;
-    case GroundKind::Concrete:
-    case GroundKind::Roof:
-        for (int i = 1; i < 8; ++i) {
-            const double y = top + depth * std::pow(i / 8.0, 1.6);
-            cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, kPicW, y);
-        }
-        for (int i = -8; i <= 8; ++i) {
-            cairo_move_to(cr, kPicW / 2.0 + i * 40, top);
-            cairo_line_to(cr, kPicW / 2.0 + i * 200, kPicH);
-        }
-        setColor(cr, withAlpha(ink::outline, 0.18));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        break;
-    case GroundKind::Sand:
-    case GroundKind::Snow:
-        for (int i = 0; i < 12; ++i) {
-            const double y = top + depth * dice.range(0.05, 1.0);
-            const double x = dice.range(-100, kPicW);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 80, y - 10, x + 160, y - 10, x + 260, y);
-            setColor(cr, s.ground == GroundKind::Snow ? withAlpha(hex(0x8a9ab8), 0.35) : withAlpha(hex(0x8a6a3a), 0.3));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }
-        break;
-    case GroundKind::Grass:
-    case GroundKind::Dirt:
-        for (int i = 0; i < 260; ++i) {
-            const double y = top + depth * std::sqrt(dice.uniform());
-            const double x = dice.range(0, kPicW);
-            const double h = 2 + 8 * (y - top) / depth;
-            cairo_move_to(cr, x, y);
-            if (s.ground == GroundKind::Grass) {
-                cairo_line_to(cr, x - h * 0.3, y - h);
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x + h * 0.3, y - h);
-            } else {
-                cairo_line_to(cr, x + h * 0.6, y);
+        case GroundKind::Asphalt:
+            // A road across the front with a dashed centre line and a kerb.
+            cairo_rectangle(cr, 0, kPicH - 64, kPicW, 4);
+            setColor(cr, withAlpha(hex(0xb8b8b0), 0.6));
+            cairo_fill(cr);
+            for (double x = 20; x < kPicW; x += 90) cairo_rectangle(cr, x, kPicH - 28, 46, 5);
+            setColor(cr, withAlpha(hex(0xe8d86a), 0.7));
+            cairo_fill(cr);
+            break;
+        case GroundKind::Concrete:
+        case GroundKind::Roof:
+            for (int i = 1; i < 8; ++i) {
+                const double y = top + depth * std::pow(i / 8.0, 1.6);
+                cairo_move_to(cr, 0, y);
+                cairo_line_to(cr, kPicW, y);
             }
-        }
-        setColor(cr, withAlpha(shade(s.groundNear, -0.4), 0.45));
-        cairo_set_line_width(cr, 1.3);
-        cairo_stroke(cr);
-        break;
-    case GroundKind::Water:
-        for (int i = 0; i < 90; ++i) {
-            const double y = top + depth * std::pow(dice.uniform(), 0.8);
-            const double x = dice.range(0, kPicW);
-            const double w = 8 + 40 * (y - top) / depth;
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + w / 3, y - 3, x + 2 * w / 3, y - 3, x + w, y);
-        }
-        setColor(cr, withAlpha(hex(0xd0e0f0), 0.35));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        break;
+            for (int i = -8; i <= 8; ++i) {
+                cairo_move_to(cr, kPicW / 2.0 + i * 40, top);
+                cairo_line_to(cr, kPicW / 2.0 + i * 200, kPicH);
+            }
+            setColor(cr, withAlpha(ink::outline, 0.18));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            break;
+        case GroundKind::Sand:
+        case GroundKind::Snow:
+            for (int i = 0; i < 12; ++i) {
+                const double y = top + depth * dice.range(0.05, 1.0);
+                const double x = dice.range(-100, kPicW);
+                cairo_move_to(cr, x, y);
+                cairo_curve_to(cr, x + 80, y - 10, x + 160, y - 10, x + 260, y);
+                setColor(cr,
+                         s.ground == GroundKind::Snow ? withAlpha(hex(0x8a9ab8), 0.35) : withAlpha(hex(0x8a6a3a), 0.3));
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
+            break;
+        case GroundKind::Grass:
+        case GroundKind::Dirt:
+            for (int i = 0; i < 260; ++i) {
+                const double y = top + depth * std::sqrt(dice.uniform());
+                const double x = dice.range(0, kPicW);
+                const double h = 2 + 8 * (y - top) / depth;
+                cairo_move_to(cr, x, y);
+                if (s.ground == GroundKind::Grass) {
+                    cairo_line_to(cr, x - h * 0.3, y - h);
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x + h * 0.3, y - h);
+                } else {
+                    cairo_line_to(cr, x + h * 0.6, y);
+                }
+            }
+            setColor(cr, withAlpha(shade(s.groundNear, -0.4), 0.45));
+            cairo_set_line_width(cr, 1.3);
+            cairo_stroke(cr);
+            break;
+        case GroundKind::Water:
+            for (int i = 0; i < 90; ++i) {
+                const double y = top + depth * std::pow(dice.uniform(), 0.8);
+                const double x = dice.range(0, kPicW);
+                const double w = 8 + 40 * (y - top) / depth;
+                cairo_move_to(cr, x, y);
+                cairo_curve_to(cr, x + w / 3, y - 3, x + 2 * w / 3, y - 3, x + w, y);
+            }
+            setColor(cr, withAlpha(hex(0xd0e0f0), 0.35));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            break;
     }
 }
 
@@ -586,76 +593,76 @@ void wallTexture(cairo_t* cr, const Building& b, const Box& area) {
     cairo_set_line_width(cr, 1.2);
     const double x0 = px(area.x0), x1 = px(area.x1), y0 = py(area.y1), y1 = py(area.y0);
     switch (b.wall) {
-    case WallKind::Brick: {
-        const double bh = 9 * s, bw = 22 * s;
-        int row = 0;
-        for (double y = y1; y > y0; y -= bh, ++row) {
-            cairo_move_to(cr, x0, y);
-            cairo_line_to(cr, x1, y);
-            for (double x = x0 + (row % 2) * bw / 2; x < x1; x += bw) {
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x, y - bh);
+        case WallKind::Brick: {
+            const double bh = 9 * s, bw = 22 * s;
+            int row = 0;
+            for (double y = y1; y > y0; y -= bh, ++row) {
+                cairo_move_to(cr, x0, y);
+                cairo_line_to(cr, x1, y);
+                for (double x = x0 + (row % 2) * bw / 2; x < x1; x += bw) {
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x, y - bh);
+                }
             }
+            cairo_stroke(cr);
+            break;
         }
-        cairo_stroke(cr);
-        break;
-    }
-    case WallKind::Concrete:
-        for (double y = y1; y > y0; y -= 60 * s) {
-            cairo_move_to(cr, x0, y);
-            cairo_line_to(cr, x1, y);
-        }
-        for (double x = x0; x < x1; x += 90 * s) {
-            cairo_move_to(cr, x, y0);
-            cairo_line_to(cr, x, y1);
-        }
-        cairo_stroke(cr);
-        break;
-    case WallKind::Wood:
-        for (double x = x0; x < x1; x += 12 * s) {
-            cairo_move_to(cr, x, y0);
-            cairo_line_to(cr, x, y1);
-        }
-        cairo_stroke(cr);
-        break;
-    case WallKind::Metal:
-    case WallKind::Hull:
-        for (double x = x0; x < x1; x += 8 * s) {
-            cairo_move_to(cr, x, y0);
-            cairo_line_to(cr, x, y1);
-        }
-        cairo_set_line_width(cr, 0.8);
-        cairo_stroke(cr);
-        if (b.wall == WallKind::Hull) {
-            cairo_rectangle(cr, x0, y0 + (y1 - y0) * 0.15, x1 - x0, 8 * s);
-            setColor(cr, withAlpha(hex(0xe8e0d0), 0.6));
-            cairo_fill(cr);
-        }
-        break;
-    case WallKind::Stone: {
-        Dice dice(unsigned(b.x0 * 3 + b.base));
-        const double sh = 16 * s;
-        int row = 0;
-        for (double y = y1; y > y0; y -= sh, ++row) {
-            cairo_move_to(cr, x0, y);
-            cairo_line_to(cr, x1, y);
-            for (double x = x0 + dice.range(0, 20 * s); x < x1; x += dice.range(20, 40) * s) {
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x, y - sh);
+        case WallKind::Concrete:
+            for (double y = y1; y > y0; y -= 60 * s) {
+                cairo_move_to(cr, x0, y);
+                cairo_line_to(cr, x1, y);
             }
+            for (double x = x0; x < x1; x += 90 * s) {
+                cairo_move_to(cr, x, y0);
+                cairo_line_to(cr, x, y1);
+            }
+            cairo_stroke(cr);
+            break;
+        case WallKind::Wood:
+            for (double x = x0; x < x1; x += 12 * s) {
+                cairo_move_to(cr, x, y0);
+                cairo_line_to(cr, x, y1);
+            }
+            cairo_stroke(cr);
+            break;
+        case WallKind::Metal:
+        case WallKind::Hull:
+            for (double x = x0; x < x1; x += 8 * s) {
+                cairo_move_to(cr, x, y0);
+                cairo_line_to(cr, x, y1);
+            }
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+            if (b.wall == WallKind::Hull) {
+                cairo_rectangle(cr, x0, y0 + (y1 - y0) * 0.15, x1 - x0, 8 * s);
+                setColor(cr, withAlpha(hex(0xe8e0d0), 0.6));
+                cairo_fill(cr);
+            }
+            break;
+        case WallKind::Stone: {
+            Dice dice(unsigned(b.x0 * 3 + b.base));
+            const double sh = 16 * s;
+            int row = 0;
+            for (double y = y1; y > y0; y -= sh, ++row) {
+                cairo_move_to(cr, x0, y);
+                cairo_line_to(cr, x1, y);
+                for (double x = x0 + dice.range(0, 20 * s); x < x1; x += dice.range(20, 40) * s) {
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x, y - sh);
+                }
+            }
+            cairo_stroke(cr);
+            break;
         }
-        cairo_stroke(cr);
-        break;
-    }
-    case WallKind::Plaster: {
-        Dice dice(unsigned(b.x0 * 5 + b.top));
-        for (int i = 0; i < int((x1 - x0) * (y1 - y0) / 9000) + 2; ++i) {
-            ellipse(cr, dice.range(x0, x1), dice.range(y0, y1), dice.range(8, 26) * s, dice.range(5, 14) * s);
-            setColor(cr, withAlpha(shade(b.color, -0.25), 0.25));
-            cairo_fill(cr);
+        case WallKind::Plaster: {
+            Dice dice(unsigned(b.x0 * 5 + b.top));
+            for (int i = 0; i < int((x1 - x0) * (y1 - y0) / 9000) + 2; ++i) {
+                ellipse(cr, dice.range(x0, x1), dice.range(y0, y1), dice.range(8, 26) * s, dice.range(5, 14) * s);
+                setColor(cr, withAlpha(shade(b.color, -0.25), 0.25));
+                cairo_fill(cr);
+            }
+            break;
         }
-        break;
-    }
     }
 }
 
@@ -664,47 +671,47 @@ void drawRoof(cairo_t* cr, const Building& b) {
     const double w = x1 - x0;
     const Color roofColor = shade(b.color, -0.35);
     switch (b.roof) {
-    case RoofKind::Flat:
-        cairo_rectangle(cr, x0 - 3, y - 5, w + 6, 7);
-        fillStroke(cr, shade(b.color, 0.15), ink::outline, 2.5);
-        break;
-    case RoofKind::Gable:
-        cairo_move_to(cr, x0 - 10, y + 1);
-        cairo_line_to(cr, (x0 + x1) / 2, y - std::min(w * 0.32, 90.0));
-        cairo_line_to(cr, x1 + 10, y + 1);
-        cairo_close_path(cr);
-        fillStroke(cr, roofColor, ink::outline, 3);
-        break;
-    case RoofKind::Dome: {
-        // Round on narrow towers, a low vault on wide halls.
-        const double rise = std::min(w / 2, 60.0);
-        cairo_new_path(cr);
-        {
-            Saved keep(cr);
-            cairo_translate(cr, (x0 + x1) / 2, y);
-            cairo_scale(cr, w / 2, rise);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+        case RoofKind::Flat:
+            cairo_rectangle(cr, x0 - 3, y - 5, w + 6, 7);
+            fillStroke(cr, shade(b.color, 0.15), ink::outline, 2.5);
+            break;
+        case RoofKind::Gable:
+            cairo_move_to(cr, x0 - 10, y + 1);
+            cairo_line_to(cr, (x0 + x1) / 2, y - std::min(w * 0.32, 90.0));
+            cairo_line_to(cr, x1 + 10, y + 1);
+            cairo_close_path(cr);
+            fillStroke(cr, roofColor, ink::outline, 3);
+            break;
+        case RoofKind::Dome: {
+            // Round on narrow towers, a low vault on wide halls.
+            const double rise = std::min(w / 2, 60.0);
+            cairo_new_path(cr);
+            {
+                Saved keep(cr);
+                cairo_translate(cr, (x0 + x1) / 2, y);
+                cairo_scale(cr, w / 2, rise);
+                cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+            }
+            cairo_close_path(cr);
+            gradientStroke(cr, y - rise, y, shade(b.color, 0.2), roofColor, ink::outline, 3);
+            break;
         }
-        cairo_close_path(cr);
-        gradientStroke(cr, y - rise, y, shade(b.color, 0.2), roofColor, ink::outline, 3);
-        break;
-    }
-    case RoofKind::Spire:
-        cairo_move_to(cr, x0 - 4, y + 1);
-        cairo_line_to(cr, (x0 + x1) / 2, y - w * 0.9);
-        cairo_line_to(cr, x1 + 4, y + 1);
-        cairo_close_path(cr);
-        fillStroke(cr, roofColor, ink::outline, 3);
-        break;
-    case RoofKind::Broken: {
-        Dice dice(unsigned(b.x0 + 7));
-        cairo_move_to(cr, x0, y + 2);
-        for (double x = x0; x < x1; x += 14) cairo_line_to(cr, x, y + dice.range(-10, 6));
-        cairo_line_to(cr, x1, y + 2);
-        cairo_close_path(cr);
-        fillStroke(cr, b.color, ink::outline, 2.5);
-        break;
-    }
+        case RoofKind::Spire:
+            cairo_move_to(cr, x0 - 4, y + 1);
+            cairo_line_to(cr, (x0 + x1) / 2, y - w * 0.9);
+            cairo_line_to(cr, x1 + 4, y + 1);
+            cairo_close_path(cr);
+            fillStroke(cr, roofColor, ink::outline, 3);
+            break;
+        case RoofKind::Broken: {
+            Dice dice(unsigned(b.x0 + 7));
+            cairo_move_to(cr, x0, y + 2);
+            for (double x = x0; x < x1; x += 14) cairo_line_to(cr, x, y + dice.range(-10, 6));
+            cairo_line_to(cr, x1, y + 2);
+            cairo_close_path(cr);
+            fillStroke(cr, b.color, ink::outline, 2.5);
+            break;
+        }
     }
 }
 
@@ -752,7 +759,8 @@ void drawOpening(cairo_t* cr, const WindowSlot& w, const Building& b) {
     gradientStroke(cr, py(w.opening.y1), py(w.opening.y0), hex(0x0c0c0e), shade(b.color, -0.8), ink::outline, lw);
     if (w.kind == SlotKind::Window) {
         // Sill just under the opening, on the cover side.
-        const Box sill{w.opening.x0 - 5 * w.scale, w.opening.y0 - 6 * w.scale, w.opening.x1 + 5 * w.scale, w.opening.y0};
+        const Box sill{w.opening.x0 - 5 * w.scale, w.opening.y0 - 6 * w.scale, w.opening.x1 + 5 * w.scale,
+                       w.opening.y0};
         mapRect(cr, sill);
         fillStroke(cr, shade(b.color, 0.25), ink::outline, lw);
     } else {
@@ -829,7 +837,8 @@ void drawBuilding(cairo_t* cr, const Layout& L, int index) {
     const Box face{b.x0, b.base, b.x1, b.top};
     drawRoof(cr, b);
     mapRect(cr, face);
-    gradientStroke(cr, py(b.top), py(b.base), shade(b.color, 0.12), shade(b.color, -0.25), ink::outline, isFar(b) ? 2.5 : 3.5);
+    gradientStroke(cr, py(b.top), py(b.base), shade(b.color, 0.12), shade(b.color, -0.25), ink::outline,
+                   isFar(b) ? 2.5 : 3.5);
     wallTexture(cr, b, face);
     std::vector<Box> keepClear;
     for (const WindowSlot& w : L.windows) {
@@ -881,119 +890,121 @@ void drawLedge(cairo_t* cr, const Ledge& l) {
 void drawDecor(cairo_t* cr, const Decor& d) {
     const double x = px(d.x), y = py(d.y), s = d.size;
     switch (d.kind) {
-    case DecorKind::Tree:
-    case DecorKind::Pine:
-    case DecorKind::Palm:
-    case DecorKind::DeadTree: {
-        cairo_move_to(cr, x - 5 * s, y);
-        cairo_line_to(cr, x - 3 * s, y - 70 * s);
-        cairo_line_to(cr, x + 3 * s, y - 70 * s);
-        cairo_line_to(cr, x + 5 * s, y);
-        cairo_close_path(cr);
-        fillStroke(cr, hex(0x4a3424), ink::outline, 2);
-        if (d.kind == DecorKind::Tree) {
-            for (int i = 0; i < 4; ++i) {
-                ellipse(cr, x + (i - 1.5) * 16 * s, y - (80 + (i % 2) * 16) * s, 26 * s, 22 * s);
-                fillStroke(cr, hex(0x4a6a30), ink::outline, 2);
-            }
-        } else if (d.kind == DecorKind::Pine) {
-            for (int i = 0; i < 3; ++i) {
-                const double ty = y - (40 + i * 26) * s;
-                cairo_move_to(cr, x - (36 - i * 9) * s, ty);
-                cairo_line_to(cr, x, ty - 40 * s);
-                cairo_line_to(cr, x + (36 - i * 9) * s, ty);
-                cairo_close_path(cr);
-                fillStroke(cr, hex(0x2e4a34), ink::outline, 2);
-                cairo_move_to(cr, x - (30 - i * 9) * s, ty - 2);
-                cairo_line_to(cr, x, ty - 36 * s);
-                setColor(cr, withAlpha(hex(0xffffff), 0.5));
-                cairo_set_line_width(cr, 2);
-                cairo_stroke(cr);
-            }
-        } else if (d.kind == DecorKind::Palm) {
-            for (int i = 0; i < 6; ++i) {
-                const double a = M_PI * (1.05 + i * 0.18);
-                cairo_move_to(cr, x, y - 70 * s);
-                cairo_curve_to(cr, x + std::cos(a) * 25 * s, y - 90 * s, x + std::cos(a) * 45 * s, y - 80 * s,
-                               x + std::cos(a) * 55 * s, y - (60 - std::sin(a) * 10) * s);
-                setColor(cr, ink::outline);
-                cairo_set_line_width(cr, 7 * s);
-                cairo_stroke_preserve(cr);
-                setColor(cr, hex(0x5a8a3a));
+        case DecorKind::Tree:
+        case DecorKind::Pine:
+        case DecorKind::Palm:
+        case DecorKind::DeadTree: {
+            cairo_move_to(cr, x - 5 * s, y);
+            cairo_line_to(cr, x - 3 * s, y - 70 * s);
+            cairo_line_to(cr, x + 3 * s, y - 70 * s);
+            cairo_line_to(cr, x + 5 * s, y);
+            cairo_close_path(cr);
+            fillStroke(cr, hex(0x4a3424), ink::outline, 2);
+            if (d.kind == DecorKind::Tree) {
+                for (int i = 0; i < 4; ++i) {
+                    ellipse(cr, x + (i - 1.5) * 16 * s, y - (80 + (i % 2) * 16) * s, 26 * s, 22 * s);
+                    fillStroke(cr, hex(0x4a6a30), ink::outline, 2);
+                }
+            } else if (d.kind == DecorKind::Pine) {
+                for (int i = 0; i < 3; ++i) {
+                    const double ty = y - (40 + i * 26) * s;
+                    cairo_move_to(cr, x - (36 - i * 9) * s, ty);
+                    cairo_line_to(cr, x, ty - 40 * s);
+                    cairo_line_to(cr, x + (36 - i * 9) * s, ty);
+                    cairo_close_path(cr);
+                    fillStroke(cr, hex(0x2e4a34), ink::outline, 2);
+                    cairo_move_to(cr, x - (30 - i * 9) * s, ty - 2);
+                    cairo_line_to(cr, x, ty - 36 * s);
+                    setColor(cr, withAlpha(hex(0xffffff), 0.5));
+                    cairo_set_line_width(cr, 2);
+                    cairo_stroke(cr);
+                }
+            } else if (d.kind == DecorKind::Palm) {
+                for (int i = 0; i < 6; ++i) {
+                    const double a = M_PI * (1.05 + i * 0.18);
+                    cairo_move_to(cr, x, y - 70 * s);
+                    cairo_curve_to(cr, x + std::cos(a) * 25 * s, y - 90 * s, x + std::cos(a) * 45 * s, y - 80 * s,
+                                   x + std::cos(a) * 55 * s, y - (60 - std::sin(a) * 10) * s);
+                    setColor(cr, ink::outline);
+                    cairo_set_line_width(cr, 7 * s);
+                    cairo_stroke_preserve(cr);
+                    setColor(cr, hex(0x5a8a3a));
+                    cairo_set_line_width(cr, 4 * s);
+                    cairo_stroke(cr);
+                }
+            } else {
+                for (int i = 0; i < 4; ++i) {
+                    const double a = -M_PI / 2 + (i - 1.5) * 0.5;
+                    cairo_move_to(cr, x, y - (50 + i * 5) * s);
+                    cairo_line_to(cr, x + std::cos(a) * 40 * s, y - 50 * s + std::sin(a) * 40 * s);
+                }
+                setColor(cr, hex(0x2a2420));
                 cairo_set_line_width(cr, 4 * s);
                 cairo_stroke(cr);
             }
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                const double a = -M_PI / 2 + (i - 1.5) * 0.5;
-                cairo_move_to(cr, x, y - (50 + i * 5) * s);
-                cairo_line_to(cr, x + std::cos(a) * 40 * s, y - 50 * s + std::sin(a) * 40 * s);
+            break;
+        }
+        case DecorKind::Lamp:
+            cairo_rectangle(cr, x - 2.5 * s, y - 110 * s, 5 * s, 110 * s);
+            fillStroke(cr, hex(0x2a2d30), ink::outline, 1.5);
+            cairo_rectangle(cr, x - 2.5 * s, y - 110 * s, 24 * s, 5 * s);
+            fillStroke(cr, hex(0x2a2d30), ink::outline, 1.5);
+            radialGlow(cr, x + 20 * s, y - 100 * s, 40 * s, withAlpha(hex(0xffe8a0), 0.55),
+                       withAlpha(hex(0xffe8a0), 0));
+            cairo_arc(cr, x + 20 * s, y - 100 * s, 40 * s, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
+        case DecorKind::Pole:
+            cairo_rectangle(cr, x - 3 * s, y - 150 * s, 6 * s, 150 * s);
+            fillStroke(cr, hex(0x5a4434), ink::outline, 1.5);
+            cairo_rectangle(cr, x - 22 * s, y - 140 * s, 44 * s, 5 * s);
+            fillStroke(cr, hex(0x5a4434), ink::outline, 1.5);
+            break;
+        case DecorKind::Fence:
+            for (double fx = x; fx < x + 220 * s; fx += 14 * s) {
+                cairo_rectangle(cr, fx, y - 30 * s, 8 * s, 30 * s);
             }
-            setColor(cr, hex(0x2a2420));
-            cairo_set_line_width(cr, 4 * s);
+            fillStroke(cr, hex(0x8a6a48), ink::outline, 1.5);
+            break;
+        case DecorKind::Cross:
+            cairo_rectangle(cr, x - 4 * s, y - 40 * s, 8 * s, 40 * s);
+            cairo_rectangle(cr, x - 14 * s, y - 32 * s, 28 * s, 7 * s);
+            fillStroke(cr, hex(0x8a8a8a), ink::outline, 2);
+            break;
+        case DecorKind::Fire:
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, x - 20 * s + i * 14 * s, y);
+                cairo_curve_to(cr, x - 30 * s + i * 14 * s, y - 30 * s, x - 5 * s + i * 14 * s, y - 40 * s,
+                               x - 8 * s + i * 14 * s, y - (60 + i * 8) * s);
+                cairo_curve_to(cr, x + 10 * s + i * 14 * s, y - 30 * s, x + 2 * s + i * 14 * s, y - 10 * s,
+                               x + i * 14 * s, y);
+                cairo_close_path(cr);
+                fillStroke(cr, i == 1 ? hex(0xffd040) : hex(0xff6a20), withAlpha(hex(0xa02010), 0.8), 1.5);
+            }
+            break;
+        case DecorKind::Crane:
+            cairo_rectangle(cr, x - 6 * s, y - 200 * s, 12 * s, 200 * s);
+            cairo_rectangle(cr, x - 60 * s, y - 200 * s, 220 * s, 10 * s);
+            fillStroke(cr, withAlpha(hex(0xc89a30), 0.7), withAlpha(ink::outline, 0.7), 2);
+            cairo_move_to(cr, x + 140 * s, y - 190 * s);
+            cairo_line_to(cr, x + 140 * s, y - 120 * s);
+            setColor(cr, withAlpha(ink::outline, 0.7));
+            cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
-        }
-        break;
-    }
-    case DecorKind::Lamp:
-        cairo_rectangle(cr, x - 2.5 * s, y - 110 * s, 5 * s, 110 * s);
-        fillStroke(cr, hex(0x2a2d30), ink::outline, 1.5);
-        cairo_rectangle(cr, x - 2.5 * s, y - 110 * s, 24 * s, 5 * s);
-        fillStroke(cr, hex(0x2a2d30), ink::outline, 1.5);
-        radialGlow(cr, x + 20 * s, y - 100 * s, 40 * s, withAlpha(hex(0xffe8a0), 0.55), withAlpha(hex(0xffe8a0), 0));
-        cairo_arc(cr, x + 20 * s, y - 100 * s, 40 * s, 0, 2 * M_PI);
-        cairo_fill(cr);
-        break;
-    case DecorKind::Pole:
-        cairo_rectangle(cr, x - 3 * s, y - 150 * s, 6 * s, 150 * s);
-        fillStroke(cr, hex(0x5a4434), ink::outline, 1.5);
-        cairo_rectangle(cr, x - 22 * s, y - 140 * s, 44 * s, 5 * s);
-        fillStroke(cr, hex(0x5a4434), ink::outline, 1.5);
-        break;
-    case DecorKind::Fence:
-        for (double fx = x; fx < x + 220 * s; fx += 14 * s) {
-            cairo_rectangle(cr, fx, y - 30 * s, 8 * s, 30 * s);
-        }
-        fillStroke(cr, hex(0x8a6a48), ink::outline, 1.5);
-        break;
-    case DecorKind::Cross:
-        cairo_rectangle(cr, x - 4 * s, y - 40 * s, 8 * s, 40 * s);
-        cairo_rectangle(cr, x - 14 * s, y - 32 * s, 28 * s, 7 * s);
-        fillStroke(cr, hex(0x8a8a8a), ink::outline, 2);
-        break;
-    case DecorKind::Fire:
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, x - 20 * s + i * 14 * s, y);
-            cairo_curve_to(cr, x - 30 * s + i * 14 * s, y - 30 * s, x - 5 * s + i * 14 * s, y - 40 * s,
-                           x - 8 * s + i * 14 * s, y - (60 + i * 8) * s);
-            cairo_curve_to(cr, x + 10 * s + i * 14 * s, y - 30 * s, x + 2 * s + i * 14 * s, y - 10 * s, x + i * 14 * s, y);
-            cairo_close_path(cr);
-            fillStroke(cr, i == 1 ? hex(0xffd040) : hex(0xff6a20), withAlpha(hex(0xa02010), 0.8), 1.5);
-        }
-        break;
-    case DecorKind::Crane:
-        cairo_rectangle(cr, x - 6 * s, y - 200 * s, 12 * s, 200 * s);
-        cairo_rectangle(cr, x - 60 * s, y - 200 * s, 220 * s, 10 * s);
-        fillStroke(cr, withAlpha(hex(0xc89a30), 0.7), withAlpha(ink::outline, 0.7), 2);
-        cairo_move_to(cr, x + 140 * s, y - 190 * s);
-        cairo_line_to(cr, x + 140 * s, y - 120 * s);
-        setColor(cr, withAlpha(ink::outline, 0.7));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        break;
-    case DecorKind::Pipe:
-        cairo_rectangle(cr, 0, y, kPicW, 14 * s);
-        gradientStroke(cr, y, y + 14 * s, hex(0x8a8a80), hex(0x4a4a44), ink::outline, 2);
-        break;
-    case DecorKind::Reeds:
-        for (int i = 0; i < 9; ++i) {
-            cairo_move_to(cr, x + i * 7 * s, y);
-            cairo_line_to(cr, x + i * 7 * s + (i % 3 - 1) * 6 * s, y - (30 + (i % 4) * 8) * s);
-        }
-        setColor(cr, hex(0x5a6a30));
-        cairo_set_line_width(cr, 2.5 * s);
-        cairo_stroke(cr);
-        break;
+            break;
+        case DecorKind::Pipe:
+            cairo_rectangle(cr, 0, y, kPicW, 14 * s);
+            gradientStroke(cr, y, y + 14 * s, hex(0x8a8a80), hex(0x4a4a44), ink::outline, 2);
+            break;
+        case DecorKind::Reeds:
+            for (int i = 0; i < 9; ++i) {
+                cairo_move_to(cr, x + i * 7 * s, y);
+                cairo_line_to(cr, x + i * 7 * s + (i % 3 - 1) * 6 * s, y - (30 + (i % 4) * 8) * s);
+            }
+            setColor(cr, hex(0x5a6a30));
+            cairo_set_line_width(cr, 2.5 * s);
+            cairo_stroke(cr);
+            break;
     }
 }
 
@@ -1005,115 +1016,119 @@ void drawProp(cairo_t* cr, PropKind kind, const WindowSlot& w) {
     const double x0 = px(c.x0), x1 = px(c.x1), y0 = py(c.y1), y1 = py(c.y0);
     const double wdt = x1 - x0, hgt = y1 - y0;
     switch (kind) {
-    case PropKind::Sandbags:
-    case PropKind::Hay: {
-        const double rowH = 16 * s;
-        const Color fill = kind == PropKind::Hay ? hex(0xd8b84a) : hex(0xcdb47a);
-        int row = 0;
-        for (double y = y1 - rowH; y > y0 - rowH * 0.5; y -= rowH, ++row) {
-            for (double x = x0 - (row % 2) * 12 * s; x < x1; x += 26 * s) {
-                const double l = std::max(x, x0), r = std::min(x + 28 * s, x1);
-                if (r - l < 6 * s) continue;
-                roundRect(cr, l, std::max(y, y0), r - l, rowH + 2, 6 * s);
-                gradientStroke(cr, y, y + rowH, fill, shade(fill, -0.3), ink::outline, lw);
+        case PropKind::Sandbags:
+        case PropKind::Hay: {
+            const double rowH = 16 * s;
+            const Color fill = kind == PropKind::Hay ? hex(0xd8b84a) : hex(0xcdb47a);
+            int row = 0;
+            for (double y = y1 - rowH; y > y0 - rowH * 0.5; y -= rowH, ++row) {
+                for (double x = x0 - (row % 2) * 12 * s; x < x1; x += 26 * s) {
+                    const double l = std::max(x, x0), r = std::min(x + 28 * s, x1);
+                    if (r - l < 6 * s) continue;
+                    roundRect(cr, l, std::max(y, y0), r - l, rowH + 2, 6 * s);
+                    gradientStroke(cr, y, y + rowH, fill, shade(fill, -0.3), ink::outline, lw);
+                }
             }
+            break;
         }
-        break;
-    }
-    case PropKind::Crates:
-    case PropKind::Dumpster:
-    case PropKind::Vents: {
-        const Color fill = kind == PropKind::Crates ? hex(0xa87a44) : kind == PropKind::Dumpster ? hex(0x3a6a4a) : hex(0x9a98b0);
-        cairo_rectangle(cr, x0, y0, wdt, hgt);
-        gradientStroke(cr, y0, y1, shade(fill, 0.15), shade(fill, -0.3), ink::outline, lw);
-        if (kind == PropKind::Crates) {
-            for (double y = y1; y > y0 + 4; y -= std::max(20 * s, 6.0)) {
-                cairo_move_to(cr, x0, y);
-                cairo_line_to(cr, x1, y);
+        case PropKind::Crates:
+        case PropKind::Dumpster:
+        case PropKind::Vents: {
+            const Color fill = kind == PropKind::Crates     ? hex(0xa87a44)
+                               : kind == PropKind::Dumpster ? hex(0x3a6a4a)
+                                                            : hex(0x9a98b0);
+            cairo_rectangle(cr, x0, y0, wdt, hgt);
+            gradientStroke(cr, y0, y1, shade(fill, 0.15), shade(fill, -0.3), ink::outline, lw);
+            if (kind == PropKind::Crates) {
+                for (double y = y1; y > y0 + 4; y -= std::max(20 * s, 6.0)) {
+                    cairo_move_to(cr, x0, y);
+                    cairo_line_to(cr, x1, y);
+                }
+                cairo_move_to(cr, x0, y1);
+                cairo_line_to(cr, x1, y0);
+            } else {
+                for (double y = y0 + 6 * s; y < y1; y += 8 * s) {
+                    cairo_move_to(cr, x0 + 4 * s, y);
+                    cairo_line_to(cr, x1 - 4 * s, y);
+                }
             }
+            setColor(cr, withAlpha(ink::outline, 0.6));
+            cairo_set_line_width(cr, 1.5 * s + 0.5);
+            cairo_stroke(cr);
+            break;
+        }
+        case PropKind::Barrels:
+            for (double x = x0; x < x1 - 4; x += 24 * s) {
+                const double r = std::min(x + 24 * s, x1);
+                roundRect(cr, x, y0, r - x, hgt, 5 * s);
+                gradientStroke(cr, y0, y1, hex(0x4a7ab0), hex(0x1a3a60), ink::outline, lw);
+            }
+            break;
+        case PropKind::Car:
+            roundRect(cr, x0, y0 + hgt * 0.25, wdt, hgt * 0.75, 10 * s);
+            gradientStroke(cr, y0, y1, hex(0x8a3a30), hex(0x3a1410), ink::outline, lw);
+            roundRect(cr, x0 + wdt * 0.15, y0, wdt * 0.7, hgt * 0.35, 8 * s);
+            fillStroke(cr, hex(0x2a3a44), ink::outline, lw);
+            break;
+        case PropKind::Rocks:
+        case PropKind::Tomb:
+        case PropKind::Log:
+        case PropKind::Bench: {
+            const Color fill = kind == PropKind::Rocks  ? hex(0x9a8a6a)
+                               : kind == PropKind::Tomb ? hex(0x8a8a90)
+                               : kind == PropKind::Log  ? hex(0x5a4030)
+                                                        : hex(0x6a6a5a);
             cairo_move_to(cr, x0, y1);
-            cairo_line_to(cr, x1, y0);
-        } else {
-            for (double y = y0 + 6 * s; y < y1; y += 8 * s) {
-                cairo_move_to(cr, x0 + 4 * s, y);
-                cairo_line_to(cr, x1 - 4 * s, y);
-            }
+            cairo_line_to(cr, x0 + wdt * 0.05, y0 + hgt * 0.2);
+            cairo_curve_to(cr, x0 + wdt * 0.2, y0 - 2, x1 - wdt * 0.2, y0 - 2, x1 - wdt * 0.05, y0 + hgt * 0.2);
+            cairo_line_to(cr, x1, y1);
+            cairo_close_path(cr);
+            gradientStroke(cr, y0, y1, shade(fill, 0.2), shade(fill, -0.3), ink::outline, lw);
+            if (kind == PropKind::Tomb)
+                caption(cr, "R.I.P", (x0 + x1) / 2, y0 + hgt * 0.35, 12 * s + 2, withAlpha(ink::outline, 0.6),
+                        ink::outline, 0);
+            break;
         }
-        setColor(cr, withAlpha(ink::outline, 0.6));
-        cairo_set_line_width(cr, 1.5 * s + 0.5);
-        cairo_stroke(cr);
-        break;
-    }
-    case PropKind::Barrels:
-        for (double x = x0; x < x1 - 4; x += 24 * s) {
-            const double r = std::min(x + 24 * s, x1);
-            roundRect(cr, x, y0, r - x, hgt, 5 * s);
-            gradientStroke(cr, y0, y1, hex(0x4a7ab0), hex(0x1a3a60), ink::outline, lw);
-        }
-        break;
-    case PropKind::Car:
-        roundRect(cr, x0, y0 + hgt * 0.25, wdt, hgt * 0.75, 10 * s);
-        gradientStroke(cr, y0, y1, hex(0x8a3a30), hex(0x3a1410), ink::outline, lw);
-        roundRect(cr, x0 + wdt * 0.15, y0, wdt * 0.7, hgt * 0.35, 8 * s);
-        fillStroke(cr, hex(0x2a3a44), ink::outline, lw);
-        break;
-    case PropKind::Rocks:
-    case PropKind::Tomb:
-    case PropKind::Log:
-    case PropKind::Bench: {
-        const Color fill = kind == PropKind::Rocks ? hex(0x9a8a6a)
-                           : kind == PropKind::Tomb ? hex(0x8a8a90)
-                           : kind == PropKind::Log  ? hex(0x5a4030)
-                                                    : hex(0x6a6a5a);
-        cairo_move_to(cr, x0, y1);
-        cairo_line_to(cr, x0 + wdt * 0.05, y0 + hgt * 0.2);
-        cairo_curve_to(cr, x0 + wdt * 0.2, y0 - 2, x1 - wdt * 0.2, y0 - 2, x1 - wdt * 0.05, y0 + hgt * 0.2);
-        cairo_line_to(cr, x1, y1);
-        cairo_close_path(cr);
-        gradientStroke(cr, y0, y1, shade(fill, 0.2), shade(fill, -0.3), ink::outline, lw);
-        if (kind == PropKind::Tomb) caption(cr, "R.I.P", (x0 + x1) / 2, y0 + hgt * 0.35, 12 * s + 2, withAlpha(ink::outline, 0.6), ink::outline, 0);
-        break;
-    }
     }
 }
 
 void drawWeather(cairo_t* cr, const Scene& s) {
     Dice dice(s.seed * 31 + 9);
     switch (s.weather) {
-    case Weather::Clear:
-        break;
-    case Weather::Rain:
-        for (int i = 0; i < 500; ++i) {
-            const double x = dice.range(0, kPicW), y = dice.range(0, kPicH);
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x - 4, y + 14);
-        }
-        setColor(cr, withAlpha(hex(0xc8d8e0), 0.3));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        break;
-    case Weather::Snow:
-        for (int i = 0; i < 400; ++i) {
-            ellipse(cr, dice.range(0, kPicW), dice.range(0, kPicH), dice.range(1, 2.6), dice.range(1, 2.6));
-            setColor(cr, withAlpha(hex(0xffffff), dice.range(0.5, 0.9)));
-            cairo_fill(cr);
-        }
-        break;
-    case Weather::Fog:
-        for (int i = 0; i < 6; ++i) {
-            const double y = py(s.horizon) + dice.range(-80, 120);
-            cairo_rectangle(cr, 0, y - 30, kPicW, 60);
-            verticalGradient(cr, y - 30, y + 30, withAlpha(hex(0xffffff), 0), withAlpha(hex(0xffffff), 0.12));
-            cairo_fill(cr);
-        }
-        break;
-    case Weather::Embers:
-        for (int i = 0; i < 160; ++i) {
-            ellipse(cr, dice.range(0, kPicW), dice.range(0, kPicH), 1.6, 1.6);
-            setColor(cr, withAlpha(hex(0xffa040), dice.range(0.4, 0.9)));
-            cairo_fill(cr);
-        }
-        break;
+        case Weather::Clear:
+            break;
+        case Weather::Rain:
+            for (int i = 0; i < 500; ++i) {
+                const double x = dice.range(0, kPicW), y = dice.range(0, kPicH);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x - 4, y + 14);
+            }
+            setColor(cr, withAlpha(hex(0xc8d8e0), 0.3));
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            break;
+        case Weather::Snow:
+            for (int i = 0; i < 400; ++i) {
+                ellipse(cr, dice.range(0, kPicW), dice.range(0, kPicH), dice.range(1, 2.6), dice.range(1, 2.6));
+                setColor(cr, withAlpha(hex(0xffffff), dice.range(0.5, 0.9)));
+                cairo_fill(cr);
+            }
+            break;
+        case Weather::Fog:
+            for (int i = 0; i < 6; ++i) {
+                const double y = py(s.horizon) + dice.range(-80, 120);
+                cairo_rectangle(cr, 0, y - 30, kPicW, 60);
+                verticalGradient(cr, y - 30, y + 30, withAlpha(hex(0xffffff), 0), withAlpha(hex(0xffffff), 0.12));
+                cairo_fill(cr);
+            }
+            break;
+        case Weather::Embers:
+            for (int i = 0; i < 160; ++i) {
+                ellipse(cr, dice.range(0, kPicW), dice.range(0, kPicH), 1.6, 1.6);
+                setColor(cr, withAlpha(hex(0xffa040), dice.range(0.4, 0.9)));
+                cairo_fill(cr);
+            }
+            break;
     }
 }
 
@@ -1123,12 +1138,16 @@ Image drawBattlefield(const Layout& L) {
     Pen pen(img);
     cairo_t* cr = pen;
     switch (s.backdrop) {
-    case Backdrop::Sky:
-        drawSky(cr, s);
-        drawSkyline(cr, s);
-        break;
-    case Backdrop::Indoor: drawIndoorBack(cr, s); break;
-    case Backdrop::Canyon: drawCanyon(cr, s); break;
+        case Backdrop::Sky:
+            drawSky(cr, s);
+            drawSkyline(cr, s);
+            break;
+        case Backdrop::Indoor:
+            drawIndoorBack(cr, s);
+            break;
+        case Backdrop::Canyon:
+            drawCanyon(cr, s);
+            break;
     }
     drawGround(cr, s);
     for (const Decor& d : s.decor) {

@@ -96,24 +96,24 @@ Frame tab(const std::string& name, const std::string& label, int kind, bool sele
         const Color icon = selected ? ink::uiText : hex(0xa8adb4);
         setColor(cr, icon);
         switch (kind) {
-        case 0:  // sniper rifle with scope
-            cairo_rectangle(cr, 12, 40, 84, 7);
-            cairo_rectangle(cr, 34, 30, 32, 8);
-            cairo_rectangle(cr, 12, 40, 20, 16);
-            break;
-        case 1:  // rifle with magazine
-            cairo_rectangle(cr, 12, 36, 80, 9);
-            cairo_rectangle(cr, 46, 44, 9, 16);
-            cairo_rectangle(cr, 12, 36, 16, 18);
-            break;
-        case 2:  // pistol
-            cairo_rectangle(cr, 30, 30, 46, 11);
-            cairo_rectangle(cr, 32, 40, 12, 22);
-            break;
-        default:
-            cairo_arc(cr, 52, 44, 15, 0, 2 * M_PI);
-            cairo_rectangle(cr, 46, 24, 12, 8);
-            break;
+            case 0:  // sniper rifle with scope
+                cairo_rectangle(cr, 12, 40, 84, 7);
+                cairo_rectangle(cr, 34, 30, 32, 8);
+                cairo_rectangle(cr, 12, 40, 20, 16);
+                break;
+            case 1:  // rifle with magazine
+                cairo_rectangle(cr, 12, 36, 80, 9);
+                cairo_rectangle(cr, 46, 44, 9, 16);
+                cairo_rectangle(cr, 12, 36, 16, 18);
+                break;
+            case 2:  // pistol
+                cairo_rectangle(cr, 30, 30, 46, 11);
+                cairo_rectangle(cr, 32, 40, 12, 22);
+                break;
+            default:
+                cairo_arc(cr, 52, 44, 15, 0, 2 * M_PI);
+                cairo_rectangle(cr, 46, 24, 12, 8);
+                break;
         }
         cairo_fill(cr);
         const Color text = selected ? ink::gold : ink::uiText;

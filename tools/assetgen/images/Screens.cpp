@@ -149,8 +149,8 @@ Image storyBackground() {
     return canvas(kW, kH, [](cairo_t* cr) {
         nightTown(cr, kW, kH, {5, hex(0x0d1220), hex(0x4a2436), kW * 0.8, 78, 232, false});
         for (int i = 0; i < 7; ++i) {
-            zombieSilhouette(cr, 60 + i * 110 + (i % 2) * 20, 236 + (i % 3) * 3, 84 + (i % 3) * 10,
-                             0.1 * (i % 3 - 1), hex(0x07060a));
+            zombieSilhouette(cr, 60 + i * 110 + (i % 2) * 20, 236 + (i % 3) * 3, 84 + (i % 3) * 10, 0.1 * (i % 3 - 1),
+                             hex(0x07060a));
         }
         // A thin mist on the ground line, then darkness for the text.
         cairo_rectangle(cr, 0, 218, kW, 40);
@@ -247,8 +247,7 @@ Image settingsPanel() {
         panel(cr, 420, 360, "OPTIONS", ink::uiText);
         const char* labels[] = {"MUSIC", "SOUND FX", "VIBRATION"};
         for (int i = 0; i < 3; ++i) leftText(cr, labels[i], 34, 112 + 70 * i, 22, ink::uiText, ink::outline, 2.5);
-        caption(cr, "tap outside to close", 210, 330, 14, withAlpha(ink::uiText, 0.6), ink::outline, 0,
-                Weight::Normal);
+        caption(cr, "tap outside to close", 210, 330, 14, withAlpha(ink::uiText, 0.6), ink::outline, 0, Weight::Normal);
     });
 }
 

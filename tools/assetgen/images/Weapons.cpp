@@ -19,7 +19,7 @@ Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
 
 struct GunLook {
     Color body;
-    Color trim;       // furniture: stock, grip, handguard
+    Color trim;  // furniture: stock, grip, handguard
     Color accent;
 };
 
@@ -178,38 +178,38 @@ void heldRifle(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
     fist(cr, cx - 30, cy + 40, 34, 28);
     fist(cr, cx + 34, cy + 98, 36, 30);
     switch (model) {
-    case 0: {  // open iron sights: a rear notch block and the front post
-        cairo_rectangle(cr, cx - 20, cy + 38, 16, 12);
-        cairo_rectangle(cr, cx + 4, cy + 38, 16, 12);
-        fillStroke(cr, shade(g.body, -0.2), ink::outline, 2);
-        cairo_move_to(cr, cx, cy + 12);
-        cairo_line_to(cr, cx, cy + 38);
-        setColor(cr, ink::outline);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        break;
-    }
-    case 1: {  // carry handle with its ring sight around the front post
-        roundRect(cr, cx - 8, cy + 26, 16, 24, 3);
-        fillStroke(cr, g.body, ink::outline, 2);
-        for (const auto& [width, color] : {std::pair{7.0, ink::outline}, std::pair{4.0, g.body}}) {
-            ellipse(cr, cx, cy + 4, 13, 13);
-            setColor(cr, color);
-            cairo_set_line_width(cr, width);
+        case 0: {  // open iron sights: a rear notch block and the front post
+            cairo_rectangle(cr, cx - 20, cy + 38, 16, 12);
+            cairo_rectangle(cr, cx + 4, cy + 38, 16, 12);
+            fillStroke(cr, shade(g.body, -0.2), ink::outline, 2);
+            cairo_move_to(cr, cx, cy + 12);
+            cairo_line_to(cr, cx, cy + 38);
+            setColor(cr, ink::outline);
+            cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
+            break;
         }
-        break;
-    }
-    default: {  // red-dot sight on the receiver
-        roundRect(cr, cx - 16, cy + 20, 32, 30, 6);
-        fillStroke(cr, shade(g.body, -0.5), ink::outline, 2.5);
-        roundRect(cr, cx - 20, cy - 14, 40, 36, 10);
-        fillStroke(cr, shade(g.body, -0.5), ink::outline, 3);
-        ellipse(cr, cx, cy + 4, 13, 13);
-        radialGlow(cr, cx - 4, cy, 16, withAlpha(hex(0x9ad0ff), 0.45), withAlpha(hex(0x1a2a3a), 0.5));
-        cairo_fill(cr);
-        break;
-    }
+        case 1: {  // carry handle with its ring sight around the front post
+            roundRect(cr, cx - 8, cy + 26, 16, 24, 3);
+            fillStroke(cr, g.body, ink::outline, 2);
+            for (const auto& [width, color] : {std::pair{7.0, ink::outline}, std::pair{4.0, g.body}}) {
+                ellipse(cr, cx, cy + 4, 13, 13);
+                setColor(cr, color);
+                cairo_set_line_width(cr, width);
+                cairo_stroke(cr);
+            }
+            break;
+        }
+        default: {  // red-dot sight on the receiver
+            roundRect(cr, cx - 16, cy + 20, 32, 30, 6);
+            fillStroke(cr, shade(g.body, -0.5), ink::outline, 2.5);
+            roundRect(cr, cx - 20, cy - 14, 40, 36, 10);
+            fillStroke(cr, shade(g.body, -0.5), ink::outline, 3);
+            ellipse(cr, cx, cy + 4, 13, 13);
+            radialGlow(cr, cx - 4, cy, 16, withAlpha(hex(0x9ad0ff), 0.45), withAlpha(hex(0x1a2a3a), 0.5));
+            cairo_fill(cr);
+            break;
+        }
     }
     frontPost(cr, cx, cy, g);
 }

@@ -54,9 +54,6 @@ constexpr auto kCatalogue = std::to_array<SoundRecipe>({
 
 }  // namespace
 
-std::span<const SoundRecipe> soundCatalogue()
-{
-    return kCatalogue;
-}
+std::span<const SoundRecipe> soundCatalogue() { return kCatalogue; }
 
 }  // namespace soundgen

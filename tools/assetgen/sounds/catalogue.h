@@ -10,9 +10,9 @@ namespace soundgen {
 enum class SoundKind { Effect, MusicLoop };
 
 struct SoundRecipe {
-    std::string_view file;     // the name the game asks the audio engine for
+    std::string_view file;  // the name the game asks the audio engine for
     Samples (*build)(Rng&);
-    double peak;               // linear full-scale peak after normalization
+    double peak;  // linear full-scale peak after normalization
     SoundKind kind;
 };
 

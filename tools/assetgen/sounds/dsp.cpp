@@ -6,53 +6,27 @@
 
 namespace soundgen {
 
-std::size_t samplesFor(double seconds)
-{
+std::size_t samplesFor(double seconds) {
     return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * kSampleRate));
 }
 
-double secondsAt(std::size_t index)
-{
-    return static_cast<double>(index) / kSampleRate;
-}
+double secondsAt(std::size_t index) { return static_cast<double>(index) / kSampleRate; }
 
-double midiToHz(double note)
-{
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-double dbToGain(double db)
-{
-    return std::pow(10.0, db / 20.0);
-}
+double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-double gainToDb(double gain)
-{
-    return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0;
-}
+double gainToDb(double gain) { return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0; }
 
-double Rng::uniform()
-{
-    return static_cast<double>(engine_() >> 8) * (1.0 / 16777216.0);
-}
+double Rng::uniform() { return static_cast<double>(engine_() >> 8) * (1.0 / 16777216.0); }
 
-double Rng::bipolar()
-{
-    return 2.0 * uniform() - 1.0;
-}
+double Rng::bipolar() { return 2.0 * uniform() - 1.0; }
 
-double Rng::between(double low, double high)
-{
-    return low + (high - low) * uniform();
-}
+double Rng::between(double low, double high) { return low + (high - low) * uniform(); }
 
-double Rng::jitter(double value, double relativeSpread)
-{
-    return value * (1.0 + relativeSpread * bipolar());
-}
+double Rng::jitter(double value, double relativeSpread) { return value * (1.0 + relativeSpread * bipolar()); }
 
-void Svf::tune(double cutoffHz, double q)
-{
+void Svf::tune(double cutoffHz, double q) {
     const double cutoff = std::clamp(cutoffHz, 10.0, 0.45 * kSampleRate);
     const double g = std::tan(kPi * cutoff / kSampleRate);
     k_ = 1.0 / std::max(q, 0.05);
@@ -61,8 +35,7 @@ void Svf::tune(double cutoffHz, double q)
     a3_ = g * a2_;
 }
 
-Svf::Outputs Svf::process(double input)
-{
+Svf::Outputs Svf::process(double input) {
     const double v3 = input - ic2_;
     const double v1 = a1_ * ic1_ + a2_ * v3;
     const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
@@ -71,13 +44,11 @@ Svf::Outputs Svf::process(double input)
     return {v2, k_ * v1, input - k_ * v1 - v2};
 }
 
-void OnePoleLowpass::tune(double cutoffHz)
-{
+void OnePoleLowpass::tune(double cutoffHz) {
     coefficient_ = 1.0 - std::exp(-kTwoPi * std::max(cutoffHz, 1.0) / kSampleRate);
 }
 
-double OnePoleLowpass::process(double input)
-{
+double OnePoleLowpass::process(double input) {
     state_ += coefficient_ * (input - state_);
     return state_;
 }
@@ -85,8 +56,7 @@ double OnePoleLowpass::process(double input)
 namespace {
 
 // Residual that removes the aliasing step of a naive discontinuity.
-double polyBlep(double phase, double increment)
-{
+double polyBlep(double phase, double increment) {
     if (phase < increment) {
         const double t = phase / increment;
         return t + t - t * t - 1.0;
@@ -100,29 +70,25 @@ double polyBlep(double phase, double increment)
 
 }  // namespace
 
-void Oscillator::advance(double hz)
-{
+void Oscillator::advance(double hz) {
     phase_ += hz / kSampleRate;
     phase_ -= std::floor(phase_);
 }
 
-double Oscillator::sine(double hz)
-{
+double Oscillator::sine(double hz) {
     const double value = std::sin(kTwoPi * phase_);
     advance(hz);
     return value;
 }
 
-double Oscillator::saw(double hz)
-{
+double Oscillator::saw(double hz) {
     const double increment = std::min(hz / kSampleRate, 0.5);
     const double value = 2.0 * phase_ - 1.0 - polyBlep(phase_, increment);
     advance(hz);
     return value;
 }
 
-double Oscillator::square(double hz)
-{
+double Oscillator::square(double hz) {
     const double increment = std::min(hz / kSampleRate, 0.5);
     double value = phase_ < 0.5 ? 1.0 : -1.0;
     value += polyBlep(phase_, increment);
@@ -132,8 +98,7 @@ double Oscillator::square(double hz)
 }
 
 Reverb::Reverb(double roomSize, double damping)
-    : feedback_(0.7 + 0.28 * std::clamp(roomSize, 0.0, 1.0)), damping_(std::clamp(damping, 0.0, 1.0))
-{
+    : feedback_(0.7 + 0.28 * std::clamp(roomSize, 0.0, 1.0)), damping_(std::clamp(damping, 0.0, 1.0)) {
     // Freeverb's tunings, chosen at 44.1 kHz to avoid common factors.
     constexpr std::array<std::size_t, 8> combLengths{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     constexpr std::array<std::size_t, 4> allpassLengths{556, 441, 341, 225};
@@ -145,8 +110,7 @@ Reverb::Reverb(double roomSize, double damping)
     }
 }
 
-double Reverb::process(double input)
-{
+double Reverb::process(double input) {
     const double scaled = input * 0.015;
     double sum = 0.0;
     for (Comb& comb : combs_) {
@@ -165,8 +129,7 @@ double Reverb::process(double input)
     return sum;
 }
 
-Level measure(std::span<const float> samples)
-{
+Level measure(std::span<const float> samples) {
     double peak = 0.0;
     double energy = 0.0;
     for (const float sample : samples) {
@@ -177,8 +140,7 @@ Level measure(std::span<const float> samples)
     return {peak, rms};
 }
 
-void mixAt(Samples& dst, std::span<const float> src, std::size_t offset, double gain)
-{
+void mixAt(Samples& dst, std::span<const float> src, std::size_t offset, double gain) {
     if (dst.size() < offset + src.size()) {
         dst.resize(offset + src.size(), 0.0F);
     }
@@ -187,13 +149,11 @@ void mixAt(Samples& dst, std::span<const float> src, std::size_t offset, double 
     }
 }
 
-void mixAtTime(Samples& dst, std::span<const float> src, double seconds, double gain)
-{
+void mixAtTime(Samples& dst, std::span<const float> src, double seconds, double gain) {
     mixAt(dst, src, samplesFor(seconds), gain);
 }
 
-void mixWrapped(Samples& dst, std::span<const float> src, std::size_t offset, double gain)
-{
+void mixWrapped(Samples& dst, std::span<const float> src, std::size_t offset, double gain) {
     if (dst.empty()) {
         return;
     }
@@ -204,8 +164,7 @@ void mixWrapped(Samples& dst, std::span<const float> src, std::size_t offset, do
     }
 }
 
-void addReverb(Samples& samples, double roomSize, double damping, double wet, double tailSeconds)
-{
+void addReverb(Samples& samples, double roomSize, double damping, double wet, double tailSeconds) {
     samples.resize(samples.size() + samplesFor(tailSeconds), 0.0F);
     Reverb reverb(roomSize, damping);
     for (float& sample : samples) {
@@ -213,8 +172,7 @@ void addReverb(Samples& samples, double roomSize, double damping, double wet, do
     }
 }
 
-void normalizePeak(Samples& samples, double peak)
-{
+void normalizePeak(Samples& samples, double peak) {
     const Level level = measure(samples);
     if (level.peak <= 0.0) {
         return;
@@ -225,8 +183,7 @@ void normalizePeak(Samples& samples, double peak)
     }
 }
 
-void applyFadeOut(Samples& samples, double seconds)
-{
+void applyFadeOut(Samples& samples, double seconds) {
     const std::size_t length = std::min(samples.size(), samplesFor(seconds));
     const std::size_t start = samples.size() - length;
     for (std::size_t i = 0; i < length; ++i) {
@@ -235,8 +192,7 @@ void applyFadeOut(Samples& samples, double seconds)
     }
 }
 
-void applyFadeIn(Samples& samples, double seconds)
-{
+void applyFadeIn(Samples& samples, double seconds) {
     const std::size_t length = std::min(samples.size(), samplesFor(seconds));
     for (std::size_t i = 0; i < length; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(length);
@@ -244,29 +200,23 @@ void applyFadeIn(Samples& samples, double seconds)
     }
 }
 
-void resize(Samples& samples, double seconds)
-{
-    samples.resize(samplesFor(seconds), 0.0F);
-}
+void resize(Samples& samples, double seconds) { samples.resize(samplesFor(seconds), 0.0F); }
 
-void softClip(Samples& samples, double drive)
-{
+void softClip(Samples& samples, double drive) {
     const double scale = 1.0 / std::tanh(drive);
     for (float& sample : samples) {
         sample = static_cast<float>(std::tanh(drive * sample) * scale);
     }
 }
 
-void lowpass(Samples& samples, double cutoffHz, double q)
-{
+void lowpass(Samples& samples, double cutoffHz, double q) {
     Svf filter(cutoffHz, q);
     for (float& sample : samples) {
         sample = static_cast<float>(filter.process(sample).low);
     }
 }
 
-void highpass(Samples& samples, double cutoffHz, double q)
-{
+void highpass(Samples& samples, double cutoffHz, double q) {
     Svf filter(cutoffHz, q);
     for (float& sample : samples) {
         sample = static_cast<float>(filter.process(sample).high);

@@ -30,8 +30,8 @@ double gainToDb(double gain);
 class Rng {
 public:
     explicit Rng(std::uint32_t seed) : engine_(seed) {}
-    double uniform();                       // [0, 1)
-    double bipolar();                       // [-1, 1)
+    double uniform();  // [0, 1)
+    double bipolar();  // [-1, 1)
     double between(double low, double high);
     double jitter(double value, double relativeSpread);
 
@@ -45,7 +45,7 @@ class Svf {
 public:
     struct Outputs {
         double low;
-        double band;   // unity gain at the centre frequency
+        double band;  // unity gain at the centre frequency
         double high;
     };
 

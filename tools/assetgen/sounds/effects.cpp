@@ -10,42 +10,36 @@ namespace soundgen {
 
 namespace {
 
-std::size_t modelIndex(int model)
-{
-    return static_cast<std::size_t>(std::clamp(model, 1, 3) - 1);
-}
+std::size_t modelIndex(int model) { return static_cast<std::size_t>(std::clamp(model, 1, 3) - 1); }
 
 // A late, darker copy of the sound: the report coming back from buildings.
-void addEcho(Samples& samples, double delaySeconds, double gain, double cutoffHz)
-{
+void addEcho(Samples& samples, double delaySeconds, double gain, double cutoffHz) {
     Samples echo = samples;
     lowpass(echo, cutoffHz);
     mixAtTime(samples, echo, delaySeconds, gain);
 }
 
 // Rifle bolt or pistol slide hitting home.
-Samples boltClack(double pitch, Rng& rng)
-{
+Samples boltClack(double pitch, Rng& rng) {
     const std::array<Mode, 4> modes{{
         {700.0 * pitch, 0.5, 0.02},
         {1800.0 * pitch, 0.7, 0.025},
         {2900.0 * pitch, 0.5, 0.015},
         {4300.0 * pitch, 0.3, 0.008},
     }};
-    return click({.modes = modes, .noiseLevel = 1.2, .noiseDecay = 0.008, .noiseCentreHz = 2500.0 * pitch, .noiseQ = 0.8},
-                 rng);
+    return click(
+        {.modes = modes, .noiseLevel = 1.2, .noiseDecay = 0.008, .noiseCentreHz = 2500.0 * pitch, .noiseQ = 0.8}, rng);
 }
 
 // Small, bright mechanism: triggers, hammers, pins, clock escapements.
-Samples lightClick(double pitch, double ring, Rng& rng)
-{
+Samples lightClick(double pitch, double ring, Rng& rng) {
     const std::array<Mode, 3> modes{{
         {2600.0 * pitch, 0.6, 0.012 * ring},
         {4100.0 * pitch, 0.4, 0.008 * ring},
         {1300.0 * pitch, 0.3, 0.02 * ring},
     }};
-    return click({.modes = modes, .noiseLevel = 1.0, .noiseDecay = 0.003, .noiseCentreHz = 3500.0 * pitch, .noiseQ = 1.0},
-                 rng);
+    return click(
+        {.modes = modes, .noiseLevel = 1.0, .noiseDecay = 0.003, .noiseCentreHz = 3500.0 * pitch, .noiseQ = 1.0}, rng);
 }
 
 // Brass phrase for the fanfares: {start, length, midi note}.
@@ -55,8 +49,7 @@ struct Phrase {
     double note;
 };
 
-Samples playBrass(std::span<const Phrase> phrase, double brightness, Rng& rng)
-{
+Samples playBrass(std::span<const Phrase> phrase, double brightness, Rng& rng) {
     Samples out;
     for (const Phrase& note : phrase) {
         mixAtTime(out, brassNote(midiToHz(note.note), note.length, brightness, rng), note.start);
@@ -66,8 +59,7 @@ Samples playBrass(std::span<const Phrase> phrase, double brightness, Rng& rng)
 
 }  // namespace
 
-Samples sniperShot(int model, Rng& rng)
-{
+Samples sniperShot(int model, Rng& rng) {
     struct Rifle {
         double blastDecay;
         double blastCutoffEnd;
@@ -75,13 +67,13 @@ Samples sniperShot(int model, Rng& rng)
         double boomStartHz;
         double boomEndHz;
         double boomDecay;
-        double boltOpen;    // when the bolt is worked after the shot
+        double boltOpen;  // when the bolt is worked after the shot
         double length;
     };
     constexpr std::array<Rifle, 3> rifles{{
         {0.05, 700.0, 0.45, 150.0, 60.0, 0.1, 0.75, 1.5},
         {0.06, 600.0, 0.5, 130.0, 55.0, 0.12, 0.8, 1.6},
-        {0.08, 450.0, 0.6, 110.0, 48.0, 0.16, 1.5, 2.4},   // heavy rifle: 4 s cool-down
+        {0.08, 450.0, 0.6, 110.0, 48.0, 0.16, 1.5, 2.4},  // heavy rifle: 4 s cool-down
     }};
     const Rifle& rifle = rifles[modelIndex(model)];
     Samples out = gunshot({.length = 1.0,
@@ -109,8 +101,7 @@ Samples sniperShot(int model, Rng& rng)
     return out;
 }
 
-Samples machineGunBurst(int model, Rng& rng)
-{
+Samples machineGunBurst(int model, Rng& rng) {
     // Rounds sit on the weapon's 0.1 s fire tick, and the clip lasts exactly as
     // long as the interval it is restarted at, so back-to-back clips keep time.
     struct Gun {
@@ -120,16 +111,40 @@ Samples machineGunBurst(int model, Rng& rng)
     };
     const std::array<Gun, 3> guns{{
         {10,
-         {.length = 0.18, .crackLevel = 0.5, .blastDecay = 0.02, .blastCutoffStart = 8000.0, .blastCutoffEnd = 900.0,
-          .boomLevel = 0.35, .boomStartHz = 220.0, .boomEndHz = 90.0, .boomDecay = 0.035, .drive = 2.0},
+         {.length = 0.18,
+          .crackLevel = 0.5,
+          .blastDecay = 0.02,
+          .blastCutoffStart = 8000.0,
+          .blastCutoffEnd = 900.0,
+          .boomLevel = 0.35,
+          .boomStartHz = 220.0,
+          .boomEndHz = 90.0,
+          .boomDecay = 0.035,
+          .drive = 2.0},
          1.3},
         {10,
-         {.length = 0.22, .crackLevel = 0.7, .blastDecay = 0.028, .blastCutoffStart = 7000.0, .blastCutoffEnd = 600.0,
-          .boomLevel = 0.4, .boomStartHz = 180.0, .boomEndHz = 75.0, .boomDecay = 0.045, .drive = 2.3},
+         {.length = 0.22,
+          .crackLevel = 0.7,
+          .blastDecay = 0.028,
+          .blastCutoffStart = 7000.0,
+          .blastCutoffEnd = 600.0,
+          .boomLevel = 0.4,
+          .boomStartHz = 180.0,
+          .boomEndHz = 75.0,
+          .boomDecay = 0.045,
+          .drive = 2.3},
          1.0},
         {20,
-         {.length = 0.25, .crackLevel = 0.8, .blastDecay = 0.035, .blastCutoffStart = 6500.0, .blastCutoffEnd = 450.0,
-          .boomLevel = 0.5, .boomStartHz = 150.0, .boomEndHz = 62.0, .boomDecay = 0.055, .drive = 2.5},
+         {.length = 0.25,
+          .crackLevel = 0.8,
+          .blastDecay = 0.035,
+          .blastCutoffStart = 6500.0,
+          .blastCutoffEnd = 450.0,
+          .boomLevel = 0.5,
+          .boomStartHz = 150.0,
+          .boomEndHz = 62.0,
+          .boomDecay = 0.055,
+          .drive = 2.5},
          0.8},
     }};
     const Gun& gun = guns[modelIndex(model)];
@@ -144,24 +159,50 @@ Samples machineGunBurst(int model, Rng& rng)
     return out;
 }
 
-Samples pistolShot(int model, Rng& rng)
-{
+Samples pistolShot(int model, Rng& rng) {
     struct Pistol {
         ShotShape shot;
         double reverbWet;
         double length;
     };
     const std::array<Pistol, 3> pistols{{
-        {{.length = 0.4, .crackLevel = 0.6, .blastDecay = 0.025, .blastCutoffStart = 7500.0, .blastCutoffEnd = 700.0,
-          .boomLevel = 0.55, .boomStartHz = 190.0, .boomEndHz = 60.0, .boomDecay = 0.05, .drive = 2.2},
-         1.2, 0.6},
+        {{.length = 0.4,
+          .crackLevel = 0.6,
+          .blastDecay = 0.025,
+          .blastCutoffStart = 7500.0,
+          .blastCutoffEnd = 700.0,
+          .boomLevel = 0.55,
+          .boomStartHz = 190.0,
+          .boomEndHz = 60.0,
+          .boomDecay = 0.05,
+          .drive = 2.2},
+         1.2,
+         0.6},
         // The heavy pistol (2 s cool-down) gets a bigger, longer report.
-        {{.length = 0.6, .crackLevel = 0.8, .blastDecay = 0.045, .blastCutoffStart = 6500.0, .blastCutoffEnd = 400.0,
-          .boomLevel = 0.55, .boomStartHz = 140.0, .boomEndHz = 58.0, .boomDecay = 0.09, .drive = 2.6},
-         1.5, 0.9},
-        {{.length = 0.4, .crackLevel = 0.75, .blastDecay = 0.02, .blastCutoffStart = 9000.0, .blastCutoffEnd = 900.0,
-          .boomLevel = 0.5, .boomStartHz = 220.0, .boomEndHz = 70.0, .boomDecay = 0.04, .drive = 2.2},
-         1.2, 0.6},
+        {{.length = 0.6,
+          .crackLevel = 0.8,
+          .blastDecay = 0.045,
+          .blastCutoffStart = 6500.0,
+          .blastCutoffEnd = 400.0,
+          .boomLevel = 0.55,
+          .boomStartHz = 140.0,
+          .boomEndHz = 58.0,
+          .boomDecay = 0.09,
+          .drive = 2.6},
+         1.5,
+         0.9},
+        {{.length = 0.4,
+          .crackLevel = 0.75,
+          .blastDecay = 0.02,
+          .blastCutoffStart = 9000.0,
+          .blastCutoffEnd = 900.0,
+          .boomLevel = 0.5,
+          .boomStartHz = 220.0,
+          .boomEndHz = 70.0,
+          .boomDecay = 0.04,
+          .drive = 2.2},
+         1.2,
+         0.6},
     }};
     const Pistol& pistol = pistols[modelIndex(model)];
     Samples out = gunshot(pistol.shot, rng);
@@ -175,8 +216,7 @@ Samples pistolShot(int model, Rng& rng)
     return out;
 }
 
-Samples silencedShot(Rng& rng)
-{
+Samples silencedShot(Rng& rng) {
     // No supersonic crack: a muffled puff, with the slide as loud as the shot.
     Samples out = gunshot({.length = 0.25,
                            .crackLevel = 0.0,
@@ -199,11 +239,11 @@ Samples silencedShot(Rng& rng)
     return out;
 }
 
-Samples grenadeThrow(Rng& rng)
-{
+Samples grenadeThrow(Rng& rng) {
     const std::array<Mode, 3> pin{{{3100.0, 0.5, 0.25}, {4700.0, 0.35, 0.15}, {6900.0, 0.2, 0.08}}};
-    Samples out = click({.modes = pin, .noiseLevel = 0.8, .noiseDecay = 0.004, .noiseCentreHz = 4000.0, .noiseQ = 1.0}, rng);
-    mixAtTime(out, lightClick(0.85, 2.0, rng), 0.18, 0.6);   // the spoon flies off
+    Samples out =
+        click({.modes = pin, .noiseLevel = 0.8, .noiseDecay = 0.004, .noiseCentreHz = 4000.0, .noiseQ = 1.0}, rng);
+    mixAtTime(out, lightClick(0.85, 2.0, rng), 0.18, 0.6);  // the spoon flies off
     mixAtTime(out, rustle(0.3, 8, 2000.0, rng), 0.22, 0.5);
     mixAtTime(out, whoosh(0.45, 400.0, 2500.0, 600.0, rng), 0.3, 1.4);
     resize(out, 0.9);
@@ -211,8 +251,7 @@ Samples grenadeThrow(Rng& rng)
     return out;
 }
 
-Samples grenadeExplosion(Rng& rng)
-{
+Samples grenadeExplosion(Rng& rng) {
     Samples out = explosion({.length = 2.6,
                              .boomLevel = 1.0,
                              .boomDecay = 0.35,
@@ -228,8 +267,7 @@ Samples grenadeExplosion(Rng& rng)
     return out;
 }
 
-Samples dryFire(Rng& rng)
-{
+Samples dryFire(Rng& rng) {
     Samples out = lightClick(1.0, 1.0, rng);
     mixAtTime(out, lightClick(1.2, 0.7, rng), 0.06, 0.5);
     addReverb(out, 0.3, 0.6, 0.4, 0.05);
@@ -238,15 +276,14 @@ Samples dryFire(Rng& rng)
     return out;
 }
 
-Samples magazineLoad(Rng& rng)
-{
+Samples magazineLoad(Rng& rng) {
     const std::array<Mode, 3> magazine{{{900.0, 0.6, 0.03}, {1700.0, 0.5, 0.02}, {2600.0, 0.3, 0.015}}};
-    Samples out = click({.modes = magazine, .noiseLevel = 0.8, .noiseDecay = 0.006, .noiseCentreHz = 1800.0, .noiseQ = 0.8},
-                        rng);
+    Samples out =
+        click({.modes = magazine, .noiseLevel = 0.8, .noiseDecay = 0.006, .noiseCentreHz = 1800.0, .noiseQ = 0.8}, rng);
     mixAt(out, thud(110.0, 0.03, rng), 0, 0.4);
-    mixAtTime(out, whoosh(0.07, 2000.0, 3500.0, 2500.0, rng), 0.22, 0.4);   // slide scraping back
+    mixAtTime(out, whoosh(0.07, 2000.0, 3500.0, 2500.0, rng), 0.22, 0.4);  // slide scraping back
     mixAtTime(out, boltClack(1.15, rng), 0.28, 0.6);
-    mixAtTime(out, boltClack(0.9, rng), 0.42, 1.0);                        // and slamming home
+    mixAtTime(out, boltClack(0.9, rng), 0.42, 1.0);  // and slamming home
     mixAtTime(out, thud(90.0, 0.03, rng), 0.42, 0.3);
     addReverb(out, 0.4, 0.6, 0.5, 0.1);
     resize(out, 0.7);
@@ -254,8 +291,7 @@ Samples magazineLoad(Rng& rng)
     return out;
 }
 
-Samples weaponSwitch(Rng& rng)
-{
+Samples weaponSwitch(Rng& rng) {
     Samples out = rustle(0.35, 12, 2500.0, rng);
     mixAtTime(out, boltClack(0.95, rng), 0.25, 1.0);
     mixAtTime(out, lightClick(1.0, 1.0, rng), 0.33, 0.4);
@@ -265,22 +301,22 @@ Samples weaponSwitch(Rng& rng)
     return out;
 }
 
-Samples takeCover(Rng& rng)
-{
+Samples takeCover(Rng& rng) {
     // The player ducks and the wall arrives after 0.3 s.
     Samples out = rustle(0.5, 20, 1800.0, rng);
     mixAtTime(out, thud(70.0, 0.08, rng), 0.3, 1.6);
     const std::array<Mode, 2> gear{{{3300.0, 0.5, 0.05}, {5200.0, 0.3, 0.03}}};
-    mixAtTime(out, click({.modes = gear, .noiseLevel = 0.3, .noiseDecay = 0.003, .noiseCentreHz = 4000.0, .noiseQ = 1.0}, rng),
-              0.33, 0.25);
+    mixAtTime(
+        out,
+        click({.modes = gear, .noiseLevel = 0.3, .noiseDecay = 0.003, .noiseCentreHz = 4000.0, .noiseQ = 1.0}, rng),
+        0.33, 0.25);
     addReverb(out, 0.5, 0.6, 0.5, 0.1);
     resize(out, 0.7);
     applyFadeOut(out, 0.1);
     return out;
 }
 
-Samples enemyShot(Rng& rng)
-{
+Samples enemyShot(Rng& rng) {
     // Across the battlefield: duller, with more of the surroundings in it.
     Samples out = gunshot({.length = 0.4,
                            .crackLevel = 0.5,
@@ -301,8 +337,7 @@ Samples enemyShot(Rng& rng)
     return out;
 }
 
-Samples playerHurt(Rng& rng)
-{
+Samples playerHurt(Rng& rng) {
     Samples out = thud(90.0, 0.06, rng);
     const Samples grunt = voice({.length = 0.38,
                                  .startPitchHz = 170.0,
@@ -321,8 +356,7 @@ Samples playerHurt(Rng& rng)
     return out;
 }
 
-Samples playerDeath(Rng& rng)
-{
+Samples playerDeath(Rng& rng) {
     Samples out;
     mixAt(out, thud(90.0, 0.06, rng), 0, 0.5);
     const Samples cry = voice({.length = 1.1,
@@ -347,8 +381,7 @@ Samples playerDeath(Rng& rng)
     return out;
 }
 
-Samples enemiesCleared(Rng& rng)
-{
+Samples enemiesCleared(Rng& rng) {
     // Bugle call over a snare roll: the way to the rooms is open.
     constexpr std::array<Phrase, 4> call{{{0.0, 0.12, 67}, {0.15, 0.12, 72}, {0.3, 0.12, 76}, {0.45, 0.6, 79}}};
     Samples out = playBrass(call, 0.8, rng);
@@ -363,8 +396,7 @@ Samples enemiesCleared(Rng& rng)
     return out;
 }
 
-Samples helicopterPass(Rng& rng)
-{
+Samples helicopterPass(Rng& rng) {
     // Two seconds swooping in, two hovering, two leaving.
     constexpr double length = 6.0;
     Samples out(samplesFor(length));
@@ -378,9 +410,9 @@ Samples helicopterPass(Rng& rng)
     Svf distanceFilter;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
-        const double nearness = t < 2.0 ? 0.15 + 0.85 * std::pow(t / 2.0, 1.5)
-                              : t < 4.0 ? 1.0
-                                        : 1.0 - 0.9 * std::pow((t - 4.0) / 2.0, 0.8);
+        const double nearness = t < 2.0   ? 0.15 + 0.85 * std::pow(t / 2.0, 1.5)
+                                : t < 4.0 ? 1.0
+                                          : 1.0 - 0.9 * std::pow((t - 4.0) / 2.0, 0.8);
         // Doppler: a touch higher coming in, lower going away.
         const double doppler = t < 2.0 ? 1.03 - 0.03 * (t / 2.0) : t < 4.0 ? 1.0 : 1.0 - 0.03 * ((t - 4.0) / 2.0);
         const double noise = rng.bipolar();
@@ -402,8 +434,7 @@ Samples helicopterPass(Rng& rng)
     return out;
 }
 
-Samples helicopterGun(Rng& rng)
-{
+Samples helicopterGun(Rng& rng) {
     // The door gun fires for the two seconds of the hover, one round per muzzle-flash frame.
     constexpr int rounds = 40;
     Samples out = burst({.shot = {.length = 0.15,
@@ -427,8 +458,7 @@ Samples helicopterGun(Rng& rng)
     return out;
 }
 
-Samples armouredCar(Rng& rng)
-{
+Samples armouredCar(Rng& rng) {
     // The car crosses the battlefield in 10 s.
     constexpr double length = 10.0;
     Samples out(samplesFor(length));
@@ -453,10 +483,13 @@ Samples armouredCar(Rng& rng)
     }
     // Suspension and armour plates rattling over rough ground.
     for (double when = 0.2; when < length - 0.3; when += rng.between(0.15, 0.6)) {
-        const std::array<Mode, 2> plate{{{rng.between(900.0, 2000.0), 0.5, 0.03}, {rng.between(2200.0, 3400.0), 0.3, 0.02}}};
-        mixAtTime(out,
-                  click({.modes = plate, .noiseLevel = 0.4, .noiseDecay = 0.004, .noiseCentreHz = 1500.0, .noiseQ = 0.8}, rng),
-                  when, rng.between(0.05, 0.15));
+        const std::array<Mode, 2> plate{
+            {{rng.between(900.0, 2000.0), 0.5, 0.03}, {rng.between(2200.0, 3400.0), 0.3, 0.02}}};
+        mixAtTime(
+            out,
+            click({.modes = plate, .noiseLevel = 0.4, .noiseDecay = 0.004, .noiseCentreHz = 1500.0, .noiseQ = 0.8},
+                  rng),
+            when, rng.between(0.05, 0.15));
     }
     resize(out, length);
     applyFadeIn(out, 1.2);
@@ -464,8 +497,7 @@ Samples armouredCar(Rng& rng)
     return out;
 }
 
-Samples armouredCarGun(Rng& rng)
-{
+Samples armouredCarGun(Rng& rng) {
     // Heavy machine gun: one round per 0.1 s damage tick, 20 ticks.
     Samples out = burst({.shot = {.length = 0.3,
                                   .crackLevel = 0.8,
@@ -487,8 +519,7 @@ Samples armouredCarGun(Rng& rng)
     return out;
 }
 
-Samples levelLost(Rng& rng)
-{
+Samples levelLost(Rng& rng) {
     // A falling minor line settling on A minor over a timpani roll.
     constexpr std::array<Phrase, 8> line{{
         {0.0, 0.42, 64},
@@ -511,8 +542,7 @@ Samples levelLost(Rng& rng)
     return out;
 }
 
-Samples levelWon(Rng& rng)
-{
+Samples levelWon(Rng& rng) {
     constexpr std::array<Phrase, 7> fanfare{{
         {0.0, 0.15, 72},
         {0.18, 0.15, 76},
@@ -532,8 +562,7 @@ Samples levelWon(Rng& rng)
     return out;
 }
 
-Samples bombTicking(Rng& rng)
-{
+Samples bombTicking(Rng& rng) {
     // Played once when the crosshair comes near the bomb and stopped when it
     // leaves or the bomb goes off: it has to last the longest countdown, 10 s.
     constexpr double length = 10.0;
@@ -547,8 +576,7 @@ Samples bombTicking(Rng& rng)
     return out;
 }
 
-Samples bombExplosion(Rng& rng)
-{
+Samples bombExplosion(Rng& rng) {
     Samples out = explosion({.length = 3.5,
                              .boomLevel = 1.2,
                              .boomDecay = 0.55,
@@ -565,8 +593,7 @@ Samples bombExplosion(Rng& rng)
     return out;
 }
 
-Samples typewriter(Rng& rng)
-{
+Samples typewriter(Rng& rng) {
     // Restarted every 4 s while the story types, so it lasts exactly 4 s.
     constexpr double length = 4.0;
     Samples out(samplesFor(length));
@@ -579,9 +606,12 @@ Samples typewriter(Rng& rng)
             {700.0, 0.3, 0.02},
         }};
         const double level = rng.between(0.6, 1.0);
-        mixAtTime(out, click({.modes = key, .noiseLevel = 0.9, .noiseDecay = 0.003, .noiseCentreHz = 3000.0, .noiseQ = 1.0}, rng),
-                  when, level);
-        mixAtTime(out, thud(spaceBar ? 110.0 : 150.0, 0.015, rng), when + 0.012, 0.5 * level);   // type bar meets the platen
+        mixAtTime(
+            out,
+            click({.modes = key, .noiseLevel = 0.9, .noiseDecay = 0.003, .noiseCentreHz = 3000.0, .noiseQ = 1.0}, rng),
+            when, level);
+        mixAtTime(out, thud(spaceBar ? 110.0 : 150.0, 0.015, rng), when + 0.012,
+                  0.5 * level);  // type bar meets the platen
         when += rng.between(0.07, 0.16) + (spaceBar ? rng.between(0.1, 0.25) : 0.0);
     }
     addReverb(out, 0.3, 0.6, 0.4, 0.0);
@@ -590,8 +620,7 @@ Samples typewriter(Rng& rng)
     return out;
 }
 
-Samples menuSelect(Rng& rng)
-{
+Samples menuSelect(Rng& rng) {
     Samples out = lightClick(1.3, 0.6, rng);
     mixAt(out, bellNote(880.0, 0.25), 0, 0.35);
     mixAtTime(out, bellNote(1318.5, 0.4), 0.06, 0.5);
@@ -600,8 +629,7 @@ Samples menuSelect(Rng& rng)
     return out;
 }
 
-Samples weaponSelect(Rng& rng)
-{
+Samples weaponSelect(Rng& rng) {
     Samples out = boltClack(1.2, rng);
     mixAtTime(out, boltClack(0.85, rng), 0.12, 1.3);
     mixAtTime(out, thud(120.0, 0.02, rng), 0.12, 0.3);

@@ -10,24 +10,16 @@ namespace {
 
 // Low-passed white noise loses power with its cutoff; this restores it so
 // that a level means roughly the same whatever the cutoff.
-double noiseCompensation(double cutoffHz)
-{
+double noiseCompensation(double cutoffHz) {
     return std::min(std::sqrt(0.5 * kSampleRate / std::max(cutoffHz, 20.0)) * 0.35, 8.0);
 }
 
-double decay(double t, double timeConstant)
-{
-    return std::exp(-t / timeConstant);
-}
+double decay(double t, double timeConstant) { return std::exp(-t / timeConstant); }
 
-double lerp(double from, double to, double x)
-{
-    return from + (to - from) * x;
-}
+double lerp(double from, double to, double x) { return from + (to - from) * x; }
 
 // Attack, hold until duration, then release: gain in [0, 1].
-double envelope(double t, double attack, double duration, double release)
-{
+double envelope(double t, double attack, double duration, double release) {
     if (t < attack) {
         const double x = t / attack;
         return x * x * (3.0 - 2.0 * x);
@@ -40,8 +32,7 @@ double envelope(double t, double attack, double duration, double release)
 }
 
 // A Hann-shaped noise grain, band-passed around centreHz.
-Samples noiseGrain(double length, double centreHz, double q, Rng& rng)
-{
+Samples noiseGrain(double length, double centreHz, double q, Rng& rng) {
     Samples grain(samplesFor(length));
     Svf filter(centreHz, q);
     for (std::size_t i = 0; i < grain.size(); ++i) {
@@ -53,8 +44,7 @@ Samples noiseGrain(double length, double centreHz, double q, Rng& rng)
 
 }  // namespace
 
-Samples gunshot(const ShotShape& shape, Rng& rng)
-{
+Samples gunshot(const ShotShape& shape, Rng& rng) {
     Samples out(samplesFor(shape.length));
     Svf crackFilter(shape.crackCutoff, 0.7);
     Svf blastFilter(shape.blastCutoffStart, 0.8);
@@ -80,8 +70,7 @@ Samples gunshot(const ShotShape& shape, Rng& rng)
     return out;
 }
 
-Samples burst(const BurstShape& shape, Rng& rng)
-{
+Samples burst(const BurstShape& shape, Rng& rng) {
     Samples out;
     for (int round = 0; round < shape.rounds; ++round) {
         ShotShape shot = shape.shot;
@@ -94,8 +83,7 @@ Samples burst(const BurstShape& shape, Rng& rng)
     return out;
 }
 
-Samples click(const ClickShape& shape, Rng& rng)
-{
+Samples click(const ClickShape& shape, Rng& rng) {
     double longest = shape.noiseDecay;
     for (const Mode& mode : shape.modes) {
         longest = std::max(longest, mode.decay);
@@ -115,8 +103,7 @@ Samples click(const ClickShape& shape, Rng& rng)
     return out;
 }
 
-Samples explosion(const ExplosionShape& shape, Rng& rng)
-{
+Samples explosion(const ExplosionShape& shape, Rng& rng) {
     Samples out(samplesFor(shape.length));
     Oscillator boom;
     Svf blastFilter;
@@ -151,8 +138,7 @@ Samples explosion(const ExplosionShape& shape, Rng& rng)
     return out;
 }
 
-Samples rustle(double length, int grains, double brightnessHz, Rng& rng)
-{
+Samples rustle(double length, int grains, double brightnessHz, Rng& rng) {
     Samples out(samplesFor(length));
     for (int grain = 0; grain < grains; ++grain) {
         const double size = rng.between(0.03, 0.09);
@@ -163,8 +149,7 @@ Samples rustle(double length, int grains, double brightnessHz, Rng& rng)
     return out;
 }
 
-Samples whoosh(double length, double startHz, double peakHz, double endHz, Rng& rng)
-{
+Samples whoosh(double length, double startHz, double peakHz, double endHz, Rng& rng) {
     Samples out(samplesFor(length));
     Svf filter;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -177,22 +162,21 @@ Samples whoosh(double length, double startHz, double peakHz, double endHz, Rng& 
     return out;
 }
 
-Samples thud(double hz, double decayTime, Rng& rng)
-{
+Samples thud(double hz, double decayTime, Rng& rng) {
     Samples out(samplesFor(decayTime * 7.0));
     Oscillator body;
     Svf noiseFilter(300.0, 0.7);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
         const double tone = body.sine(hz * (1.0 + 0.8 * decay(t, 0.03))) * decay(t, decayTime);
-        const double knock = noiseFilter.process(rng.bipolar()).low * noiseCompensation(300.0) * decay(t, decayTime * 0.4);
+        const double knock =
+            noiseFilter.process(rng.bipolar()).low * noiseCompensation(300.0) * decay(t, decayTime * 0.4);
         out[i] = static_cast<float>((1.0 - decay(t, 0.001)) * (tone + 0.6 * knock));
     }
     return out;
 }
 
-Samples voice(const VoiceShape& shape, Rng& rng)
-{
+Samples voice(const VoiceShape& shape, Rng& rng) {
     Samples out(samplesFor(shape.length));
     Oscillator glottis;
     OnePoleLowpass tilt(900.0);
@@ -209,8 +193,8 @@ Samples voice(const VoiceShape& shape, Rng& rng)
         const double x = t / shape.length;
         const double vibrato = shape.vibratoDepth * std::sin(kTwoPi * 5.5 * t);
         const double deviation = shape.roughness * wanderScale * wander.process(rng.bipolar());
-        const double pitch = shape.startPitchHz * std::pow(shape.endPitchHz / shape.startPitchHz, x) *
-                             (1.0 + vibrato + deviation);
+        const double pitch =
+            shape.startPitchHz * std::pow(shape.endPitchHz / shape.startPitchHz, x) * (1.0 + vibrato + deviation);
 
         const double source = tilt.process(glottis.saw(pitch)) * 3.0;
         const double excitation = source * (1.0 - shape.breathiness) + rng.bipolar() * shape.breathiness;
@@ -228,8 +212,7 @@ Samples voice(const VoiceShape& shape, Rng& rng)
     return out;
 }
 
-Samples kickDrum(double level, Rng& rng)
-{
+Samples kickDrum(double level, Rng& rng) {
     Samples out(samplesFor(0.7));
     Oscillator body;
     Svf clickFilter(4000.0, 0.7);
@@ -242,8 +225,7 @@ Samples kickDrum(double level, Rng& rng)
     return out;
 }
 
-Samples snareDrum(double level, Rng& rng)
-{
+Samples snareDrum(double level, Rng& rng) {
     Samples out(samplesFor(0.45));
     Oscillator shellLow;
     Oscillator shellHigh;
@@ -253,28 +235,28 @@ Samples snareDrum(double level, Rng& rng)
         const double t = secondsAt(i);
         const double noise = rng.bipolar();
         const double shell = 0.5 * shellLow.sine(185.0) * decay(t, 0.05) + 0.3 * shellHigh.sine(330.0) * decay(t, 0.03);
-        const double wires = (0.8 * wiresFilter.process(noise).high + 0.4 * crispFilter.process(noise).band) * decay(t, 0.11);
+        const double wires =
+            (0.8 * wiresFilter.process(noise).high + 0.4 * crispFilter.process(noise).band) * decay(t, 0.11);
         out[i] = static_cast<float>(level * (1.0 - decay(t, 0.0005)) * (shell + wires));
     }
     return out;
 }
 
-Samples hiHat(double level, double decayTime, Rng& rng)
-{
+Samples hiHat(double level, double decayTime, Rng& rng) {
     Samples out(samplesFor(decayTime * 7.0));
     Svf airFilter(7000.0, 0.7);
     Svf sizzleFilter(10000.0, 1.5);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
         const double noise = rng.bipolar();
-        const double value = (airFilter.process(noise).high + 0.5 * sizzleFilter.process(noise).band) * decay(t, decayTime);
+        const double value =
+            (airFilter.process(noise).high + 0.5 * sizzleFilter.process(noise).band) * decay(t, decayTime);
         out[i] = static_cast<float>(level * value);
     }
     return out;
 }
 
-Samples tomDrum(double hz, double level, Rng& rng)
-{
+Samples tomDrum(double hz, double level, Rng& rng) {
     Samples out(samplesFor(0.9));
     Oscillator body;
     Svf skinFilter(800.0, 0.7);
@@ -287,8 +269,7 @@ Samples tomDrum(double hz, double level, Rng& rng)
     return out;
 }
 
-Samples cymbal(double length, Rng& rng)
-{
+Samples cymbal(double length, Rng& rng) {
     // Six inharmonic square waves give the metallic ring, noise the wash.
     constexpr std::array<double, 6> partials{205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     std::array<Oscillator, 6> oscillators{};
@@ -307,8 +288,7 @@ Samples cymbal(double length, Rng& rng)
     return out;
 }
 
-Samples bassNote(double hz, double duration, Rng& rng)
-{
+Samples bassNote(double hz, double duration, Rng& rng) {
     Samples out(samplesFor(duration + 0.1));
     Oscillator low(rng.uniform());
     Oscillator high(rng.uniform());
@@ -324,8 +304,7 @@ Samples bassNote(double hz, double duration, Rng& rng)
     return out;
 }
 
-Samples padNote(double hz, double duration, Rng& rng)
-{
+Samples padNote(double hz, double duration, Rng& rng) {
     constexpr double release = 1.2;
     Samples out(samplesFor(duration + release));
     std::array<Oscillator, 3> voices{Oscillator(rng.uniform()), Oscillator(rng.uniform()), Oscillator(rng.uniform())};
@@ -343,8 +322,7 @@ Samples padNote(double hz, double duration, Rng& rng)
     return out;
 }
 
-Samples leadNote(double hz, double duration, Rng& rng)
-{
+Samples leadNote(double hz, double duration, Rng& rng) {
     constexpr double release = 0.25;
     Samples out(samplesFor(duration + release));
     Oscillator saw(rng.uniform());
@@ -362,8 +340,7 @@ Samples leadNote(double hz, double duration, Rng& rng)
     return out;
 }
 
-Samples brassNote(double hz, double duration, double brightness, Rng& rng)
-{
+Samples brassNote(double hz, double duration, double brightness, Rng& rng) {
     constexpr double release = 0.25;
     Samples out(samplesFor(duration + release));
     Oscillator first(rng.uniform());
@@ -381,8 +358,7 @@ Samples brassNote(double hz, double duration, double brightness, Rng& rng)
     return out;
 }
 
-Samples pluckNote(double hz, double duration, Rng& rng)
-{
+Samples pluckNote(double hz, double duration, Rng& rng) {
     constexpr double release = 0.15;
     Samples out(samplesFor(duration + release));
     Oscillator saw(rng.uniform());
@@ -396,8 +372,7 @@ Samples pluckNote(double hz, double duration, Rng& rng)
     return out;
 }
 
-Samples bellNote(double hz, double length)
-{
+Samples bellNote(double hz, double length) {
     Samples out(samplesFor(length));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
@@ -409,8 +384,7 @@ Samples bellNote(double hz, double length)
     return out;
 }
 
-Samples droneNote(double hz, double duration, Rng& rng)
-{
+Samples droneNote(double hz, double duration, Rng& rng) {
     constexpr double release = 1.5;
     Samples out(samplesFor(duration + release));
     std::array<Oscillator, 4> voices{Oscillator(rng.uniform()), Oscillator(rng.uniform()), Oscillator(rng.uniform()),
@@ -425,7 +399,8 @@ Samples droneNote(double hz, double duration, Rng& rng)
         for (std::size_t v = 0; v < voices.size(); ++v) {
             raw += voices[v].saw(hz * detune[v]);
         }
-        out[i] = static_cast<float>(std::tanh(filter.process(raw * 0.4).low * 1.5) * envelope(t, 0.3, duration, release));
+        out[i] =
+            static_cast<float>(std::tanh(filter.process(raw * 0.4).low * 1.5) * envelope(t, 0.3, duration, release));
     }
     return out;
 }

@@ -36,15 +36,15 @@ struct Options {
 };
 
 struct Rendered {
-    Samples samples;              // kept to re-encode at a lower gain if needed
+    Samples samples;  // kept to re-encode at a lower gain if needed
     Mp3Result mp3;
     double seconds = 0.0;
     Level level{};
-    double loopSeam = 0.0;        // jump between the last and the first sample
-    double largestStep = 0.0;     // largest jump between neighbouring samples inside
-    double mp3Peak = 0.0;         // as decoded back from the file
-    double workSeconds = 0.0;     // synthesis and encoding time
-    int gainSteps = 0;            // 1 dB steps taken off to keep the MP3 from clipping
+    double loopSeam = 0.0;     // jump between the last and the first sample
+    double largestStep = 0.0;  // largest jump between neighbouring samples inside
+    double mp3Peak = 0.0;      // as decoded back from the file
+    double workSeconds = 0.0;  // synthesis and encoding time
+    int gainSteps = 0;         // 1 dB steps taken off to keep the MP3 from clipping
     std::string error;
 };
 
@@ -54,17 +54,15 @@ constexpr double kShortestSeconds = 0.05;
 constexpr double kHighestMp3Peak = 0.97;
 constexpr int kMostGainSteps = 6;
 
-std::uint32_t seedFor(std::string_view name)
-{
-    std::uint32_t hash = 2166136261U;   // FNV-1a
+std::uint32_t seedFor(std::string_view name) {
+    std::uint32_t hash = 2166136261U;  // FNV-1a
     for (const char c : name) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
     }
     return hash;
 }
 
-std::string checkPcm(const SoundRecipe& recipe, const Samples& samples, const Level& level)
-{
+std::string checkPcm(const SoundRecipe& recipe, const Samples& samples, const Level& level) {
     if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); })) {
         return "contains invalid samples";
     }
@@ -84,8 +82,7 @@ std::string checkPcm(const SoundRecipe& recipe, const Samples& samples, const Le
     return {};
 }
 
-std::string writeFile(const fs::path& path, const std::vector<unsigned char>& bytes)
-{
+std::string writeFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
     // Written aside and renamed, so an interrupted run never leaves a truncated asset.
     const fs::path partial = path.string() + ".partial";
     {
@@ -105,8 +102,7 @@ std::string writeFile(const fs::path& path, const std::vector<unsigned char>& by
 
 // Runs on worker threads: everything here is pure computation plus LAME's
 // encoder, which keeps all its state in the handle.
-Rendered synthesize(const SoundRecipe& recipe)
-{
+Rendered synthesize(const SoundRecipe& recipe) {
     const auto started = std::chrono::steady_clock::now();
     Rendered rendered;
     Rng rng(seedFor(recipe.file));
@@ -127,7 +123,8 @@ Rendered synthesize(const SoundRecipe& recipe)
         rendered.loopSeam = std::fabs(samples.back() - samples.front());
     }
     for (std::size_t i = 1; i < samples.size(); ++i) {
-        rendered.largestStep = std::max(rendered.largestStep, static_cast<double>(std::fabs(samples[i] - samples[i - 1])));
+        rendered.largestStep =
+            std::max(rendered.largestStep, static_cast<double>(std::fabs(samples[i] - samples[i - 1])));
     }
     rendered.error = checkPcm(recipe, samples, rendered.level);
     if (rendered.error.empty()) {
@@ -140,8 +137,7 @@ Rendered synthesize(const SoundRecipe& recipe)
 
 // Runs on the main thread only: LAME's decoder shares buffers between its
 // instances, so it must never run on two threads at once.
-void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::path& outputDir)
-{
+void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::path& outputDir) {
     for (;;) {
         rendered.mp3Peak = decodedPeak(rendered.mp3.bytes);
         if (rendered.mp3Peak < 0.0) {
@@ -169,8 +165,7 @@ void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::pat
     rendered.error = writeFile(outputDir / std::string(recipe.file), rendered.mp3.bytes);
 }
 
-std::vector<Rendered> synthesizeAll(std::span<const SoundRecipe> recipes, unsigned jobs)
-{
+std::vector<Rendered> synthesizeAll(std::span<const SoundRecipe> recipes, unsigned jobs) {
     std::vector<Rendered> results(recipes.size());
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
@@ -187,8 +182,7 @@ std::vector<Rendered> synthesizeAll(std::span<const SoundRecipe> recipes, unsign
     return results;
 }
 
-std::string writeManifest(std::span<const SoundRecipe> recipes, const fs::path& outputDir)
-{
+std::string writeManifest(std::span<const SoundRecipe> recipes, const fs::path& outputDir) {
     std::string text;
     for (const SoundRecipe& recipe : recipes) {
         text.append(recipe.file).push_back('\n');
@@ -196,11 +190,11 @@ std::string writeManifest(std::span<const SoundRecipe> recipes, const fs::path& 
     return writeFile(outputDir / "manifest-sounds.txt", std::vector<unsigned char>(text.begin(), text.end()));
 }
 
-void printSummary(const SoundRecipe& recipe, const Rendered& rendered)
-{
+void printSummary(const SoundRecipe& recipe, const Rendered& rendered) {
     char seam[96] = "";
     if (recipe.kind == SoundKind::MusicLoop) {
-        std::snprintf(seam, sizeof seam, "  seam step %.4f (largest inside %.4f)", rendered.loopSeam, rendered.largestStep);
+        std::snprintf(seam, sizeof seam, "  seam step %.4f (largest inside %.4f)", rendered.loopSeam,
+                      rendered.largestStep);
     }
     std::printf("%-22s %6.2f s  peak %5.1f dBFS (mp3 %5.1f, -%d dB)  rms %6.1f dBFS  %6.1f KiB  %4.2f s work%s\n",
                 std::string(recipe.file).c_str(), rendered.seconds, gainToDb(rendered.level.peak),
@@ -208,8 +202,7 @@ void printSummary(const SoundRecipe& recipe, const Rendered& rendered)
                 static_cast<double>(rendered.mp3.bytes.size()) / 1024.0, rendered.workSeconds, seam);
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
-{
+bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--verbose" || argument == "-v") {
@@ -227,8 +220,7 @@ bool parseOptions(int argc, char** argv, Options& options)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: soundgen --out DIR [--verbose] [--jobs N]\n");

@@ -22,8 +22,7 @@ struct HipCloser {
 };
 using HipHandle = std::unique_ptr<hip_global_flags, HipCloser>;
 
-LameHandle makeEncoder(int sampleRate, int kbps)
-{
+LameHandle makeEncoder(int sampleRate, int kbps) {
     LameHandle lame(lame_init());
     if (!lame) {
         return lame;
@@ -46,8 +45,7 @@ LameHandle makeEncoder(int sampleRate, int kbps)
 
 }  // namespace
 
-Mp3Result encodeMp3(std::span<const float> samples, int sampleRate, int kbps)
-{
+Mp3Result encodeMp3(std::span<const float> samples, int sampleRate, int kbps) {
     Mp3Result result;
     const LameHandle lame = makeEncoder(sampleRate, kbps);
     if (!lame) {
@@ -89,8 +87,7 @@ Mp3Result encodeMp3(std::span<const float> samples, int sampleRate, int kbps)
     return result;
 }
 
-double decodedPeak(std::span<const unsigned char> mp3)
-{
+double decodedPeak(std::span<const unsigned char> mp3) {
     const HipHandle hip(hip_decode_init());
     if (!hip) {
         return -1.0;
@@ -124,8 +121,7 @@ double decodedPeak(std::span<const unsigned char> mp3)
     return decodedAny ? peak / 32768.0 : -1.0;
 }
 
-void prepareEncoder(int sampleRate, int kbps)
-{
+void prepareEncoder(int sampleRate, int kbps) {
     const std::vector<float> silence(static_cast<std::size_t>(sampleRate / 10), 0.0F);
     encodeMp3(silence, sampleRate, kbps);
 }

@@ -8,7 +8,7 @@ namespace soundgen {
 
 struct Mp3Result {
     std::vector<unsigned char> bytes;
-    std::string error;   // empty on success
+    std::string error;  // empty on success
 };
 
 // Encodes mono float PCM (full scale +-1) as constant-bitrate MP3 with a LAME

@@ -16,15 +16,12 @@ constexpr int kBeatsPerBar = 4;
 class Loop {
 public:
     Loop(double bpm, int bars)
-        : secondsPerBeat_(60.0 / bpm), length_(samplesFor(bars * kBeatsPerBar * secondsPerBeat_))
-    {
-    }
+        : secondsPerBeat_(60.0 / bpm), length_(samplesFor(bars * kBeatsPerBar * secondsPerBeat_)) {}
 
     Samples silence() const { return Samples(length_, 0.0F); }
     double seconds(double beats) const { return beats * secondsPerBeat_; }
 
-    void place(Samples& bus, std::span<const float> sound, int bar, double beat, double gain = 1.0) const
-    {
+    void place(Samples& bus, std::span<const float> sound, int bar, double beat, double gain = 1.0) const {
         mixWrapped(bus, sound, samplesFor(seconds(bar * kBeatsPerBar + beat)), gain);
     }
 
@@ -36,8 +33,7 @@ private:
 // Runs a stateful effect over the loop twice and keeps the second pass, so
 // the state carried across the seam is the one the loop itself leaves behind.
 template <typename Effect>
-void processLooped(Samples& bus, Effect&& effect)
-{
+void processLooped(Samples& bus, Effect&& effect) {
     for (const float sample : bus) {
         effect(sample);
     }
@@ -46,16 +42,14 @@ void processLooped(Samples& bus, Effect&& effect)
     }
 }
 
-void addLoopedReverb(Samples& bus, const Samples& send, double roomSize, double wet)
-{
+void addLoopedReverb(Samples& bus, const Samples& send, double roomSize, double wet) {
     Samples tail = send;
     Reverb reverb(roomSize, 0.5);
     processLooped(tail, [&reverb](double x) { return reverb.process(x); });
     mixWrapped(bus, tail, 0, wet);
 }
 
-void addLoopedEcho(Samples& bus, double delaySeconds, double feedback, double mix)
-{
+void addLoopedEcho(Samples& bus, double delaySeconds, double feedback, double mix) {
     std::vector<float> line(samplesFor(delaySeconds), 0.0F);
     std::size_t index = 0;
     OnePoleLowpass darken(2500.0);
@@ -83,9 +77,8 @@ using BarMelody = std::span<const Note>;
 
 enum class Voice { Lead, Brass };
 
-void playMelody(const Loop& loop, Samples& bus, std::span<const BarMelody> bars, int firstBar, int transpose, Voice voice,
-                Rng& rng)
-{
+void playMelody(const Loop& loop, Samples& bus, std::span<const BarMelody> bars, int firstBar, int transpose,
+                Voice voice, Rng& rng) {
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
         for (const Note& note : bars[bar]) {
             const double hz = midiToHz(note.pitch + transpose);
@@ -96,17 +89,16 @@ void playMelody(const Loop& loop, Samples& bus, std::span<const BarMelody> bars,
     }
 }
 
-void playPads(const Loop& loop, Samples& bus, std::span<const Chord> chords, Rng& rng)
-{
+void playPads(const Loop& loop, Samples& bus, std::span<const Chord> chords, Rng& rng) {
     for (std::size_t bar = 0; bar < chords.size(); ++bar) {
         for (const int pitch : chords[bar].voicing) {
-            loop.place(bus, padNote(midiToHz(pitch), loop.seconds(kBeatsPerBar) - 0.3, rng), static_cast<int>(bar), 0.0);
+            loop.place(bus, padNote(midiToHz(pitch), loop.seconds(kBeatsPerBar) - 0.3, rng), static_cast<int>(bar),
+                       0.0);
         }
     }
 }
 
-Samples mixDown(std::span<const Samples* const> buses, std::span<const double> gains)
-{
+Samples mixDown(std::span<const Samples* const> buses, std::span<const double> gains) {
     Samples master(buses.front()->size(), 0.0F);
     for (std::size_t b = 0; b < buses.size(); ++b) {
         mixWrapped(master, *buses[b], 0, gains[b]);
@@ -139,8 +131,7 @@ constexpr std::array<Note, 4> kTheme13{{{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72}
 constexpr std::array<Note, 5> kTheme14{{{0, 1, 68}, {1, 1, 71}, {2, 1, 74}, {3, 0.5, 72}, {3.5, 0.5, 71}}};
 constexpr std::array<Note, 1> kTheme15{{{0, 2, 71}}};
 
-void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng)
-{
+void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng) {
     for (int bar = 0; bar < bars; ++bar) {
         const bool intro = bar < 4;
         loop.place(drums, kickDrum(1.0, rng), bar, 0.0);
@@ -149,7 +140,7 @@ void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng)
             loop.place(drums, kickDrum(0.7, rng), bar, 3.5);
         }
         if (bar % 4 == 0) {
-            loop.place(drums, tomDrum(50.0, 1.0, rng), bar, 0.0);   // the big drum marks each phrase
+            loop.place(drums, tomDrum(50.0, 1.0, rng), bar, 0.0);  // the big drum marks each phrase
         }
         if (!intro) {
             loop.place(drums, snareDrum(0.8, rng), bar, 1.0);
@@ -177,8 +168,7 @@ void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng)
     loop.place(drums, cymbal(2.0, rng), 8, 0.0, 0.3);
 }
 
-void battleBass(const Loop& loop, Samples& bass, std::span<const Chord> chords, Rng& rng)
-{
+void battleBass(const Loop& loop, Samples& bass, std::span<const Chord> chords, Rng& rng) {
     constexpr std::array<int, 8> steady{0, 0, 12, 0, 0, 0, 12, 0};
     // The flat second on the turnaround bars keeps the tension up.
     constexpr std::array<int, 8> turnaround{0, 0, 12, 0, 1, 0, 12, 1};
@@ -187,8 +177,8 @@ void battleBass(const Loop& loop, Samples& bass, std::span<const Chord> chords, 
         for (std::size_t eighth = 0; eighth < pattern.size(); ++eighth) {
             const double hz = midiToHz(chords[bar].bassRoot + pattern[eighth]);
             const double gain = eighth % 2 == 0 ? 1.0 : 0.8;
-            loop.place(bass, bassNote(hz, loop.seconds(0.42), rng), static_cast<int>(bar), 0.5 * static_cast<double>(eighth),
-                       gain);
+            loop.place(bass, bassNote(hz, loop.seconds(0.42), rng), static_cast<int>(bar),
+                       0.5 * static_cast<double>(eighth), gain);
         }
     }
 }
@@ -205,7 +195,8 @@ constexpr std::array<Note, 3> kCall4{{{0, 2, 71}, {2, 1, 67}, {3, 1, 69}}};
 constexpr std::array<Note, 2> kCall5{{{0, 2, 67}, {2, 2, 64}}};
 constexpr std::array<Note, 4> kCall6{{{0, 1.5, 69}, {1.5, 0.5, 71}, {2, 1, 72}, {3, 1, 71}}};
 constexpr std::array<Note, 3> kCall7{{{0, 1, 69}, {1, 1, 66}, {2, 2, 63}}};
-constexpr std::array<Note, 6> kRun8{{{0, 0.5, 76}, {0.5, 0.5, 76}, {1, 0.5, 71}, {1.5, 0.5, 76}, {2, 1, 79}, {3, 1, 78}}};
+constexpr std::array<Note, 6> kRun8{
+    {{0, 0.5, 76}, {0.5, 0.5, 76}, {1, 0.5, 71}, {1.5, 0.5, 76}, {2, 1, 79}, {3, 1, 78}}};
 constexpr std::array<Note, 3> kRun9{{{0, 1.5, 76}, {1.5, 0.5, 74}, {2, 2, 71}}};
 constexpr std::array<Note, 5> kRun10{{{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 1, 79}, {2, 1, 76}, {3, 1, 72}}};
 constexpr std::array<Note, 4> kRun11{{{0, 1, 74}, {1, 1, 78}, {2, 1.5, 81}, {3.5, 0.5, 78}}};
@@ -214,8 +205,7 @@ constexpr std::array<Note, 4> kRun13{{{0, 1, 81}, {1, 1, 76}, {2, 1, 72}, {3, 1,
 constexpr std::array<Note, 3> kRun14{{{0, 1, 71}, {1, 1, 75}, {2, 2, 78}}};
 constexpr std::array<Note, 1> kRun15{{{0, 2, 78}}};
 
-void pursuitDrums(const Loop& loop, Samples& drums, int bars, Rng& rng)
-{
+void pursuitDrums(const Loop& loop, Samples& drums, int bars, Rng& rng) {
     for (int bar = 0; bar < bars; ++bar) {
         const bool intro = bar < 4;
         for (int beat = 0; beat < kBeatsPerBar; ++beat) {
@@ -245,8 +235,7 @@ void pursuitDrums(const Loop& loop, Samples& drums, int bars, Rng& rng)
     loop.place(drums, cymbal(2.0, rng), 8, 0.0, 0.3);
 }
 
-void pursuitBass(const Loop& loop, Samples& bass, std::span<const Chord> chords, Rng& rng)
-{
+void pursuitBass(const Loop& loop, Samples& bass, std::span<const Chord> chords, Rng& rng) {
     // Galloping eighth-two-sixteenths on every beat.
     constexpr std::array<double, 3> gallop{0.0, 0.5, 0.75};
     constexpr std::array<double, 3> lengths{0.45, 0.2, 0.2};
@@ -261,27 +250,25 @@ void pursuitBass(const Loop& loop, Samples& bass, std::span<const Chord> chords,
     }
 }
 
-void pursuitArpeggio(const Loop& loop, Samples& bus, std::span<const Chord> chords, Rng& rng)
-{
+void pursuitArpeggio(const Loop& loop, Samples& bus, std::span<const Chord> chords, Rng& rng) {
     constexpr std::array<std::size_t, 8> order{0, 1, 2, 1, 0, 1, 2, 1};
     for (std::size_t bar = 0; bar < chords.size(); ++bar) {
         for (std::size_t eighth = 0; eighth < order.size(); ++eighth) {
             const double hz = midiToHz(chords[bar].voicing[order[eighth]] + 12);
-            loop.place(bus, pluckNote(hz, loop.seconds(0.4), rng), static_cast<int>(bar), 0.5 * static_cast<double>(eighth),
-                       eighth % 2 == 0 ? 1.0 : 0.7);
+            loop.place(bus, pluckNote(hz, loop.seconds(0.4), rng), static_cast<int>(bar),
+                       0.5 * static_cast<double>(eighth), eighth % 2 == 0 ? 1.0 : 0.7);
         }
     }
 }
 
 }  // namespace
 
-Samples battleTheme(Rng& rng)
-{
+Samples battleTheme(Rng& rng) {
     constexpr int bars = 16;
     const Loop loop(96.0, bars);
     const std::array<Chord, bars> chords{kAm1, kAm1, kF1, kE1, kAm1, kDm1, kF1, kE1,
                                          kAm1, kAm1, kF1, kE1, kDm1, kAm1, kE1, kE1};
-    const std::array<BarMelody, bars> theme{BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, kTheme4, kTheme5,
+    const std::array<BarMelody, bars> theme{BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, kTheme4,  kTheme5,
                                             kTheme6,     kTheme7,     kTheme8,     kTheme9,     kTheme10, kTheme11,
                                             kTheme12,    kTheme13,    kTheme14,    kTheme15};
 
@@ -320,15 +307,14 @@ Samples battleTheme(Rng& rng)
     return mixDown(buses, gains);
 }
 
-Samples pursuitTheme(Rng& rng)
-{
+Samples pursuitTheme(Rng& rng) {
     constexpr int bars = 16;
     const Loop loop(120.0, bars);
-    const std::array<Chord, bars> chords{kEm2, kC2, kAm2, kB2, kEm2, kC2, kAm2, kB2,
-                                         kEm2, kEm2, kC2, kD2, kC2, kAm2, kB2, kB2};
-    const std::array<BarMelody, bars> calls{BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, kCall4,      kCall5,
-                                            kCall6,      kCall7,      BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{},
-                                            kRun12,      kRun13,      kRun14,      kRun15};
+    const std::array<Chord, bars> chords{kEm2, kC2,  kAm2, kB2, kEm2, kC2,  kAm2, kB2,
+                                         kEm2, kEm2, kC2,  kD2, kC2,  kAm2, kB2,  kB2};
+    const std::array<BarMelody, bars> calls{
+        BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, kCall4, kCall5, kCall6, kCall7,
+        BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, kRun12, kRun13, kRun14, kRun15};
     const std::array<BarMelody, bars> runs{BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{}, BarMelody{},
                                            BarMelody{}, BarMelody{}, kRun8,       kRun9,       kRun10,      kRun11,
                                            kRun12,      kRun13,      kRun14,      kRun15};

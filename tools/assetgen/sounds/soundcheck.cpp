@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DecoderCloser {
-    void operator()(mpg123_handle* handle) const
-    {
+    void operator()(mpg123_handle* handle) const {
         mpg123_close(handle);
         mpg123_delete(handle);
     }
@@ -41,13 +40,9 @@ struct Decoded {
 constexpr double kSilenceFloorDb = -45.0;
 constexpr double kShortestSeconds = 0.05;
 
-double toDb(double gain)
-{
-    return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0;
-}
+double toDb(double gain) { return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0; }
 
-Decoded decode(const fs::path& path)
-{
+Decoded decode(const fs::path& path) {
     Decoded result;
     int status = MPG123_OK;
     const Decoder decoder(mpg123_new(nullptr, &status));
@@ -98,8 +93,7 @@ Decoded decode(const fs::path& path)
     return result;
 }
 
-std::string problemWith(const Decoded& decoded)
-{
+std::string problemWith(const Decoded& decoded) {
     if (!decoded.error.empty()) {
         return decoded.error;
     }
@@ -117,8 +111,7 @@ std::string problemWith(const Decoded& decoded)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: soundcheck DIR\n");
         return 2;
@@ -144,8 +137,8 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("ok   %-22s %6.2f s (%zu samples, %ld Hz, %d ch)  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(),
-                    static_cast<double>(decoded.frames) / static_cast<double>(decoded.rate), decoded.frames, decoded.rate,
-                    decoded.channels, toDb(decoded.peak), toDb(decoded.rms));
+                    static_cast<double>(decoded.frames) / static_cast<double>(decoded.rate), decoded.frames,
+                    decoded.rate, decoded.channels, toDb(decoded.peak), toDb(decoded.rms));
     }
     std::printf("%d of %d sounds pass\n", checked - failures, checked);
     return failures == 0 && checked > 0 ? 0 : 1;
