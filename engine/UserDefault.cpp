@@ -1,0 +1,144 @@
+#include "UserDefault.h"
+
+#include <fcntl.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "Director.h"
+#include "FileUtils.h"
+#include "Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSettingsFile = "UserDefault.xml";
+constexpr const char* kSettingsRoot = "userDefaultRoot";
+
+// Keys become element names, so only XML-name characters are stored on disk.
+bool isStorableKey(const std::string& key) {
+    if (key.empty() || !(std::isalpha(static_cast<unsigned char>(key[0])) || key[0] == '_')) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+// Writes the whole file beside the real one, syncs it and renames it over,
+// so a kill at any moment leaves the old file or the new one.
+bool writeAtomically(const std::string& path, const std::string& content) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool complete = written == content.size() && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!complete || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string UserDefault::filePath() const { return FileUtils::instance().getWritablePath() + kSettingsFile; }
+
+void UserDefault::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    const std::string path = filePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    tinyxml2::XMLDocument doc;
+    const tinyxml2::XMLElement* root = nullptr;
+    if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) root = doc.FirstChildElement(kSettingsRoot);
+    if (root == nullptr) {
+        log("settings file %s is unreadable; starting with empty settings", path.c_str());
+        return;
+    }
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+        values_[e->Name()] = e->GetText() != nullptr ? e->GetText() : "";
+}
+
+void UserDefault::save() {
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    tinyxml2::XMLElement* root = doc.NewElement(kSettingsRoot);
+    doc.InsertEndChild(root);
+    for (const auto& [key, value] : values_) {
+        if (!isStorableKey(key)) continue;
+        tinyxml2::XMLElement* e = doc.NewElement(key.c_str());
+        e->SetText(value.c_str());
+        root->InsertEndChild(e);
+    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    const std::string path = filePath();
+    if (!writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1))))
+        log("cannot write settings file %s: %s", path.c_str(), std::strerror(errno));
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (it->second == "true") return true;
+    if (it->second == "false") return false;
+    return defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    if (it == values_.end() || it->second.empty()) return defaultValue;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(it->second.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX) return defaultValue;
+    return static_cast<int>(value);
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    load();
+    const auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    load();
+    if (!isStorableKey(key)) log("settings key \"%s\" cannot be stored in the settings file", key.c_str());
+    values_[key] = value;
+    save();
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    load();
+    return values_.count(key) != 0;
+}
+
+void UserDefault::flush() {
+    load();
+    save();
+}
+
+UserDefault& UserDefault::instance() { return Director::instance().getUserDefault(); }
+
+}  // namespace engine
