@@ -19,7 +19,8 @@ void buildScene(float timerInterval, long& callbacks, long& ticks) {
     scene->addChild(layer);
     for (int i = 0; i < kNodes; ++i) {
         Sprite* sprite = engine::create<Sprite>();
-        sprite->setPosition(static_cast<float>(i % 40) * 20.0f, static_cast<float>(i / 40) * 19.0f);
+        const int column = i % 40, row = i / 40;
+        sprite->setPosition(static_cast<float>(column) * 20.0f, static_cast<float>(row) * 19.0f);
         layer->addChild(sprite);
         sprite->runAction(
             RepeatForever::create(Sequence::create({MoveBy::create(0.5, {12, 0}), MoveBy::create(0.5, {-12, 0}),

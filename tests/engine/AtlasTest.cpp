@@ -20,7 +20,7 @@ protected:
         std::vector<unsigned char> rgba(64 * 32 * 4);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x) {
-                unsigned char* p = &rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+                unsigned char* p = &rgba[static_cast<std::size_t>(y * 64 + x) * 4];
                 p[0] = x < 32 ? 255 : 0;
                 p[2] = x < 32 ? 0 : 255;
                 p[3] = 255;

@@ -27,7 +27,7 @@ std::string sqlite3Program(const std::string& dbPath, const std::string& sql) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
         pclose(pipe);
     }
     std::remove(script.c_str());

@@ -14,7 +14,6 @@
 namespace {
 
 using screens::find;
-using screens::findByName;
 
 class NewPlayerPath : public screens::ScreenTest {
 protected:

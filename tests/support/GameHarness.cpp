@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -79,7 +80,7 @@ engine::Node* GameHarness::mainLayer() const {
 
 void GameHarness::step(long frames) { engine::headless::stepFrames(frames); }
 
-void GameHarness::wait(double seconds) { step(static_cast<long>(seconds / kFrame + 0.5)); }
+void GameHarness::wait(double seconds) { step(std::lround(seconds / kFrame)); }
 
 void GameHarness::down(int id, engine::Vec2 p) { engine::TouchDispatcher::instance().touchesBegan({{id, p}}); }
 void GameHarness::move(int id, engine::Vec2 p) { engine::TouchDispatcher::instance().touchesMoved({{id, p}}); }
