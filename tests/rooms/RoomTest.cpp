@@ -235,9 +235,9 @@ struct GrenadeCase {
     bool hostageInBlast;
 };
 
-class GrenadeTest : public RoomTest, public ::testing::WithParamInterface<GrenadeCase> {};
+class RoomGrenadeTest : public RoomTest, public ::testing::WithParamInterface<GrenadeCase> {};
 
-TEST_P(GrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
+TEST_P(RoomGrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
     const GrenadeCase& c = GetParam();
     LSAdytum* r = open(c.mode);
     const engine::Vec2 landing{300, 200};
@@ -269,12 +269,12 @@ TEST_P(GrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
     EXPECT_EQ(battle->getHeadshotCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, GrenadeTest,
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomGrenadeTest,
                          ::testing::Values(GrenadeCase{"TwoBandits", 2, false},
                                            GrenadeCase{"HostageAndTwoBandits", 3, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST(HeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
+TEST(RoomHeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
     const engine::Rect box(100, 100, 50, 100);  // head zone y 172.53..200
     struct Probe {
         engine::Vec2 p;
