@@ -120,9 +120,11 @@ TEST_F(AttackersTest, HelicopterTimeIsLostWhileARoomIsOpen) {
     hideAndWait(h, battle);
     const int when = battle->getHelicopterTimes()[0];
     battle->updateNPCNum(0, 0);
+    ASSERT_EQ(battle->getRooms().size(), 3u) << "the last kill shows no doors and rooms";
     // The bomb room holds no enemy; it is left again before its bomb goes off.
     int bombDoor = 0;
-    while (battle->getDoorKinds()[bombDoor] != 1) ++bombDoor;
+    while (bombDoor < 3 && battle->getDoorKinds()[bombDoor] != 1) ++bombDoor;
+    ASSERT_LT(bombDoor, 3) << "no door leads to the bomb room";
     h.wait(when - 3.0);  // 2.5 s before its second
     battle->doorOpen(bombDoor);
     h.wait(3.0);

@@ -180,6 +180,7 @@ TEST_F(SetupTest, DoorsAndRoomsAppearOnce) {
 TEST_F(SetupTest, DoorsOpenAndCloseTheirRooms) {
     start(1, pistol());
     battle->updateNPCNum(0, 0);
+    ASSERT_EQ(map->getDoors().size(), 3u) << "the last kill shows no doors";
     // A touch within twice the door's picture opens its room.
     engine::Sprite* door = map->getDoors()[1];
     const engine::Rect box = door->boundingBox();
