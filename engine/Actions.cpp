@@ -373,7 +373,8 @@ void Animate::update(float t) {
     if (sprite == nullptr || frames.empty()) return;
     const long count = static_cast<long>(frames.size());
     const long total = count * static_cast<long>(std::max(1u, animation_->getLoops()));
-    const long index = std::min(total - 1, static_cast<long>(std::floor(static_cast<double>(t) * total))) % count;
+    const long index =
+        std::min(total - 1, static_cast<long>(std::floor(static_cast<double>(t) * static_cast<double>(total)))) % count;
     if (index == lastFrame_) return;
     lastFrame_ = static_cast<int>(index);
     sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());
