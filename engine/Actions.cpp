@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "Node.h"
 #include "Services.h"
 #include "Sprite.h"
+#include "TargetTable.h"
 #include "Texture.h"
 
 namespace engine {
@@ -373,7 +373,8 @@ void Animate::update(float t) {
     if (sprite == nullptr || frames.empty()) return;
     const long count = static_cast<long>(frames.size());
     const long total = count * static_cast<long>(std::max(1u, animation_->getLoops()));
-    const long index = std::min(total - 1, static_cast<long>(std::floor(static_cast<double>(t) * total))) % count;
+    const long index =
+        std::min(total - 1, static_cast<long>(std::floor(static_cast<double>(t) * static_cast<double>(total)))) % count;
     if (index == lastFrame_) return;
     lastFrame_ = static_cast<int>(index);
     sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());
@@ -392,46 +393,23 @@ struct ActionEntry {
     bool removed = false;
 };
 
-struct ActionTargetState {
-    bool running = false;
-    bool paused = false;
+struct ActionTargetState : TargetRunState {
     std::vector<ActionEntry*> entries;  // live ones, in start order
-    bool runnable() const { return running && !paused; }
 };
 
 }  // namespace
 
 struct ActionManager::Impl {
-    std::unordered_map<const Node*, std::unique_ptr<ActionTargetState>> targets;
-    std::vector<std::unique_ptr<ActionEntry>> entries;  // in start order
-    bool garbage = false;
-    int ticking = 0;
-
-    ActionTargetState& stateOf(const Node* target) {
-        auto& slot = targets[target];
-        if (!slot) slot = std::make_unique<ActionTargetState>();
-        return *slot;
-    }
-
-    ActionTargetState* find(const Node* target) const {
-        const auto it = targets.find(target);
-        return it == targets.end() ? nullptr : it->second.get();
-    }
+    TargetTable<ActionTargetState> targets;
+    OrderedEntries<ActionEntry> entries;  // in start order
 
     // Takes an entry out of its target's list; `stopIt` lets the action undo
     // what it must (a blink restores visibility).
     void remove(ActionEntry* entry, bool stopIt) {
         if (entry->removed) return;
-        entry->removed = true;
-        garbage = true;
+        entries.markRemoved(*entry);
         std::erase(entry->state->entries, entry);
         if (stopIt && !entry->action->isDone()) entry->action->stop();
-    }
-
-    void collectGarbage() {
-        if (!garbage || ticking > 0) return;
-        garbage = false;
-        std::erase_if(entries, [](const auto& e) { return e->removed; });
     }
 };
 
@@ -441,15 +419,14 @@ ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr) return;
-    ActionTargetState& state = impl_->stateOf(target);
+    ActionTargetState& state = impl_->targets.stateOf(target);
     if (paused) state.paused = true;
-    impl_->entries.push_back(std::make_unique<ActionEntry>(ActionEntry{RefPtr<Action>(action), target, &state}));
-    state.entries.push_back(impl_->entries.back().get());
+    state.entries.push_back(impl_->entries.add(ActionEntry{RefPtr<Action>(action), target, &state}));
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    ActionTargetState* state = impl_->find(target);
+    ActionTargetState* state = impl_->targets.find(target);
     if (state == nullptr) return;
     // Stopping may run code that starts new actions; take the current ones only.
     const std::vector<ActionEntry*> current = state->entries;
@@ -458,16 +435,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAction(Action* action) {
     if (action == nullptr) return;
-    for (const auto& entry : impl_->entries) {
-        if (!entry->removed && entry->action.get() == action) {
-            impl_->remove(entry.get(), true);
-            return;
-        }
-    }
+    if (ActionEntry* entry =
+            impl_->entries.findLive([action](const ActionEntry& e) { return e.action.get() == action; }))
+        impl_->remove(entry, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    ActionTargetState* state = impl_->find(target);
+    ActionTargetState* state = impl_->targets.find(target);
     if (state == nullptr) return;
     for (ActionEntry* entry : state->entries) {
         if (entry->action->getTag() == tag) {
@@ -478,48 +452,36 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    const ActionTargetState* state = impl_->find(target);
+    const ActionTargetState* state = impl_->targets.find(target);
     return state == nullptr ? 0 : state->entries.size();
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    if (target != nullptr) impl_->stateOf(target).paused = true;
-}
+void ActionManager::pauseTarget(Node* target) { impl_->targets.pause(target); }
 
-void ActionManager::resumeTarget(Node* target) {
-    if (ActionTargetState* state = impl_->find(target)) state->paused = false;
-}
+void ActionManager::resumeTarget(Node* target) { impl_->targets.resume(target); }
 
-void ActionManager::setTargetRunning(Node* target, bool running) {
-    if (target != nullptr) impl_->stateOf(target).running = running;
-}
+void ActionManager::setTargetRunning(Node* target, bool running) { impl_->targets.setRunning(target, running); }
 
 void ActionManager::forgetTarget(const Node* target) {
-    const auto it = impl_->targets.find(target);
-    if (it == impl_->targets.end()) return;
-    const std::vector<ActionEntry*> current = it->second->entries;
-    for (ActionEntry* entry : current) impl_->remove(entry, false);
-    impl_->targets.erase(it);
+    impl_->targets.forget(target, [this](ActionTargetState& state) {
+        const std::vector<ActionEntry*> current = state.entries;
+        for (ActionEntry* entry : current) impl_->remove(entry, false);
+    });
 }
 
 void ActionManager::tick(double dt) {
-    impl_->collectGarbage();
-    ++impl_->ticking;
-    const std::size_t count = impl_->entries.size();  // actions started now step next frame
-    for (std::size_t i = 0; i < count; ++i) {
-        ActionEntry* entry = impl_->entries[i].get();
-        if (entry->removed || !entry->state->runnable()) continue;
+    // Actions started meanwhile step from the next frame.
+    impl_->entries.walk([this, dt](ActionEntry& entry) {
+        if (!entry.state->runnable()) return;
         // A callback may remove the target, its parent or the action itself.
-        const RefPtr<Node> keepTarget(entry->target);
-        const RefPtr<Action> keepAction(entry->action);
+        const RefPtr<Node> keepTarget(entry.target);
+        const RefPtr<Action> keepAction(entry.action);
         keepAction->step(dt);
-        if (!entry->removed && keepAction->isDone()) {
-            impl_->remove(entry, false);
+        if (!entry.removed && keepAction->isDone()) {
+            impl_->remove(&entry, false);
             keepAction->stop();
         }
-    }
-    --impl_->ticking;
-    impl_->collectGarbage();
+    });
 }
 
 }  // namespace engine

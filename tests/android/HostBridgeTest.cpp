@@ -21,10 +21,13 @@ constexpr int kRefusedCode = 4242;  // the stand-in host throws on it
 JavaVM* testVm() {
     static JavaVM* vm = [] {
         std::string classPath = std::string("-Djava.class.path=") + TEST_HOST_CLASSES;
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+        // No performance-data file: the VM would leave one in the temporary folder per run.
+        JavaVMOption options[] = {{classPath.data(), nullptr},
+                                  {const_cast<char*>("-Xrs"), nullptr},
+                                  {const_cast<char*>("-XX:-UsePerfData"), nullptr}};
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_6;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;

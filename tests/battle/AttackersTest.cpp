@@ -9,13 +9,15 @@
 namespace battletest {
 namespace {
 
+using AttackersTest = BattleTest;
+
 void hideAndWait(GameHarness& h, LSGameViewLayer* battle) {
     h.down(5, battle->getHideButton()->getPosition());
     h.up(5, battle->getHideButton()->getPosition());
     h.wait(0.5);
 }
 
-TEST_F(BattleTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
+TEST_F(AttackersTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
     engine::UserDefault::instance().setBoolForKey("hasVibration", true);
     start(1, pistol());
     battle->npcShoot1({100, 100});
@@ -34,7 +36,7 @@ TEST_F(BattleTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
     EXPECT_TRUE(h.trace().empty()) << "no sound, no vibration while hidden";
 }
 
-TEST_F(BattleTest, TwentyHitsKillAndTheLevelIsLostOnce) {
+TEST_F(AttackersTest, TwentyHitsKillAndTheLevelIsLostOnce) {
     start(1, pistol());
     for (int i = 0; i < 19; ++i) battle->npcShoot1({100, 100});
     EXPECT_EQ(battle->getLife(), 5);
@@ -53,7 +55,7 @@ TEST_F(BattleTest, TwentyHitsKillAndTheLevelIsLostOnce) {
     EXPECT_FALSE(battle->isKeypadEnabled()) << "an ended battle opens no pause menu";
 }
 
-TEST_F(BattleTest, RoomEnemyKillsEvenBehindTheWall) {
+TEST_F(AttackersTest, RoomEnemyKillsEvenBehindTheWall) {
     start(1, pistol());
     hideAndWait(h, battle);
     battle->adytumNpcShoot();
@@ -69,9 +71,9 @@ struct HelicopterCase {
     int lifeAfter;
 };
 
-class HelicopterTest : public BattleTest, public ::testing::WithParamInterface<HelicopterCase> {};
+class AttackersHelicopterTest : public BattleTest, public ::testing::WithParamInterface<HelicopterCase> {};
 
-TEST_P(HelicopterTest, HitIsDecidedWhenTheApproachEnds) {
+TEST_P(AttackersHelicopterTest, HitIsDecidedWhenTheApproachEnds) {
     const HelicopterCase& c = GetParam();
     start(1, pistol());
     battle->setLife(c.life);
@@ -99,11 +101,11 @@ TEST_P(HelicopterTest, HitIsDecidedWhenTheApproachEnds) {
     EXPECT_EQ(helicopters, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, HelicopterTest,
+INSTANTIATE_TEST_SUITE_P(Passes, AttackersHelicopterTest,
                          ::testing::Values(HelicopterCase{100, false, 20}, HelicopterCase{80, false, 0},
                                            HelicopterCase{30, false, 0}, HelicopterCase{100, true, 100}));
 
-TEST_F(BattleTest, HelicopterComesAtItsTime) {
+TEST_F(AttackersTest, HelicopterComesAtItsTime) {
     start(1, pistol());
     hideAndWait(h, battle);  // so that nothing ends the level before
     const int when = battle->getHelicopterTimes()[0];
@@ -113,14 +115,16 @@ TEST_F(BattleTest, HelicopterComesAtItsTime) {
     EXPECT_TRUE(h.traced("effect helicopter.mp3"));
 }
 
-TEST_F(BattleTest, HelicopterTimeIsLostWhileARoomIsOpen) {
+TEST_F(AttackersTest, HelicopterTimeIsLostWhileARoomIsOpen) {
     start(1, pistol());
     hideAndWait(h, battle);
     const int when = battle->getHelicopterTimes()[0];
     battle->updateNPCNum(0, 0);
+    ASSERT_EQ(battle->getRooms().size(), 3u) << "the last kill shows no doors and rooms";
     // The bomb room holds no enemy; it is left again before its bomb goes off.
     int bombDoor = 0;
-    while (battle->getDoorKinds()[bombDoor] != 1) ++bombDoor;
+    while (bombDoor < 3 && battle->getDoorKinds()[bombDoor] != 1) ++bombDoor;
+    ASSERT_LT(bombDoor, 3) << "no door leads to the bomb room";
     h.wait(when - 3.0);  // 2.5 s before its second
     battle->doorOpen(bombDoor);
     h.wait(3.0);
@@ -137,9 +141,9 @@ struct VehicleCase {
     int lifeAfter;
 };
 
-class VehicleTest : public BattleTest, public ::testing::WithParamInterface<VehicleCase> {};
+class AttackersVehicleTest : public BattleTest, public ::testing::WithParamInterface<VehicleCase> {};
 
-TEST_P(VehicleTest, BurstCostsTwoPerTickForTwoSeconds) {
+TEST_P(AttackersVehicleTest, BurstCostsTwoPerTickForTwoSeconds) {
     const VehicleCase& c = GetParam();
     start(1, pistol());
     battle->setLife(c.life);
@@ -156,11 +160,11 @@ TEST_P(VehicleTest, BurstCostsTwoPerTickForTwoSeconds) {
     EXPECT_EQ(battle->getAfvSprite(), nullptr) << "gone after 800 points at 80 a second";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bursts, VehicleTest,
+INSTANTIATE_TEST_SUITE_P(Bursts, AttackersVehicleTest,
                          ::testing::Values(VehicleCase{100, false, 60}, VehicleCase{30, false, 0},
                                            VehicleCase{100, true, 100}));
 
-TEST_F(BattleTest, VehicleComesOnTheFifteenthSecondWhereTheLevelHasOne) {
+TEST_F(AttackersTest, VehicleComesOnTheFifteenthSecondWhereTheLevelHasOne) {
     start(2, pistol());
     h.wait(14.05);
     EXPECT_EQ(battle->getAfvSprite(), nullptr);
@@ -170,7 +174,7 @@ TEST_F(BattleTest, VehicleComesOnTheFifteenthSecondWhereTheLevelHasOne) {
     EXPECT_EQ(battle->getAfvSprite()->getPositionY(), 100);
 }
 
-TEST(Vehicle, NeverComesWhereTheThresholdIsNotPositive) {
+TEST(AttackersVehicle, NeverComesWhereTheThresholdIsNotPositive) {
     for (int level : {1, 20}) {
         GameHarness h(7);
         writeSave(h, pistol());
@@ -180,7 +184,7 @@ TEST(Vehicle, NeverComesWhereTheThresholdIsNotPositive) {
     }
 }
 
-TEST_F(BattleTest, TwoEndingsShowOneResultScreen) {
+TEST_F(AttackersTest, TwoEndingsShowOneResultScreen) {
     start(1, pistol());
     battle->gameOver(nullptr);
     h.wait(1.0);
@@ -193,7 +197,7 @@ TEST_F(BattleTest, TwoEndingsShowOneResultScreen) {
     EXPECT_TRUE(childrenOf<LSVictory>(battle).empty());
 }
 
-TEST_F(BattleTest, TimeUpShowsTheFailureFourSecondsLater) {
+TEST_F(AttackersTest, TimeUpShowsTheFailureFourSecondsLater) {
     start(1, pistol());
     hideAndWait(h, battle);  // nothing else may end the level first
     h.wait(279.5);
@@ -207,7 +211,7 @@ TEST_F(BattleTest, TimeUpShowsTheFailureFourSecondsLater) {
     EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
 }
 
-TEST_F(BattleTest, WinningUnlocksTheNextLevelOnlyFromTheHighest) {
+TEST_F(AttackersTest, WinningUnlocksTheNextLevelOnlyFromTheHighest) {
     start(1, pistol());
     engine::NotificationCenter::instance().postNotification("MissionSuccess");
     EXPECT_TRUE(h.traced("effect level_up.mp3"));
@@ -219,7 +223,7 @@ TEST_F(BattleTest, WinningUnlocksTheNextLevelOnlyFromTheHighest) {
     EXPECT_EQ(h.sqlInt("select level from gameInfo"), 2);
 }
 
-TEST_F(BattleTest, BombRoomExplosionStopsTheBattleAndLoses) {
+TEST_F(AttackersTest, BombRoomExplosionStopsTheBattleAndLoses) {
     start(1, pistol());
     engine::NotificationCenter::instance().postNotification("AdytumExplosion");
     EXPECT_FALSE(battle->isTouchEnabled());
@@ -229,7 +233,7 @@ TEST_F(BattleTest, BombRoomExplosionStopsTheBattleAndLoses) {
     EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
 }
 
-TEST_F(BattleTest, PauseFreezesAndContinueResumes) {
+TEST_F(AttackersTest, PauseFreezesAndContinueResumes) {
     start(1, pistol());
     h.back();
     EXPECT_TRUE(h.traced("log Android- KeyBackClicked!"));
@@ -256,7 +260,7 @@ TEST_F(BattleTest, PauseFreezesAndContinueResumes) {
     EXPECT_EQ(battle->getGunSprite()->getFrameName(), "Pistol2.png");
 }
 
-TEST_F(BattleTest, ClosedRoomsStayClosedAfterAResume) {
+TEST_F(AttackersTest, ClosedRoomsStayClosedAfterAResume) {
     start(1, pistol());
     battle->updateNPCNum(0, 0);
     battle->doorOpen(0);

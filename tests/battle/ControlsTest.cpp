@@ -5,6 +5,8 @@
 namespace battletest {
 namespace {
 
+using ControlsTest = BattleTest;
+
 constexpr engine::Vec2 kAimStart{300, 300};  // away from every button
 
 // A finger that begins in the aiming area and moves by `delta` after
@@ -16,7 +18,7 @@ void drag(GameHarness& h, engine::Vec2 delta, double seconds = 0, int id = 1) {
     h.up(id, kAimStart + delta);
 }
 
-TEST_F(BattleTest, SpeedFactorFollowsTheProcessorClock) {
+TEST_F(ControlsTest, SpeedFactorFollowsTheProcessorClock) {
     start(1, machineGun());
     const struct {
         double seconds;
@@ -31,7 +33,7 @@ TEST_F(BattleTest, SpeedFactorFollowsTheProcessorClock) {
     }
 }
 
-TEST_F(BattleTest, CrosshairAtTheEdgePansTheMap) {
+TEST_F(ControlsTest, CrosshairAtTheEdgePansTheMap) {
     start(1, machineGun());
     // Scaled displacement (30, 10): 2.5 x 12.
     placeCrosshair({790, 200});
@@ -53,7 +55,7 @@ TEST_F(BattleTest, CrosshairAtTheEdgePansTheMap) {
     EXPECT_FLOAT_EQ(battle->getGunFocus()->getPositionY(), 480);
 }
 
-TEST_F(BattleTest, SniperDragMovesTheFieldTheOtherWayWithinItsLimits) {
+TEST_F(ControlsTest, SniperDragMovesTheFieldTheOtherWayWithinItsLimits) {
     start(1, sniper());
     ASSERT_EQ(map->getScale(), 3.0f);
     drag(h, {5, 0});
@@ -65,7 +67,7 @@ TEST_F(BattleTest, SniperDragMovesTheFieldTheOtherWayWithinItsLimits) {
     EXPECT_EQ(map->getPosition(), engine::Vec2(-1750, -720));
 }
 
-TEST_F(BattleTest, OnlyFingersThatBeganOffTheButtonsAim) {
+TEST_F(ControlsTest, OnlyFingersThatBeganOffTheButtonsAim) {
     start(1, machineGun(2, 0));  // an empty gun: the fire press only clicks
     placeCrosshair({400, 240});
     h.down(1, battle->getShootButton()->getPosition());
@@ -79,7 +81,7 @@ TEST_F(BattleTest, OnlyFingersThatBeganOffTheButtonsAim) {
     h.up(2, kAimStart);
 }
 
-TEST_F(BattleTest, TouchIdsBeyondTheClockTableDoNotAim) {
+TEST_F(ControlsTest, TouchIdsBeyondTheClockTableDoNotAim) {
     start(1, machineGun());
     placeCrosshair({400, 240});
     for (int id : {10, 25, -1, 1 << 20}) {
@@ -95,7 +97,7 @@ TEST_F(BattleTest, TouchIdsBeyondTheClockTableDoNotAim) {
     EXPECT_EQ(battle->getWeaponSlot(), 4);
 }
 
-TEST_F(BattleTest, HidingFreezesAimAndTakesTheWallsTime) {
+TEST_F(ControlsTest, HidingFreezesAimAndTakesTheWallsTime) {
     start(1, machineGun());
     tapButton(battle->getHideButton());
     EXPECT_TRUE(battle->getIsHidden());
@@ -121,9 +123,9 @@ struct CycleCase {
     std::vector<int> slots;  // after each switch
 };
 
-class CycleTest : public BattleTest, public ::testing::WithParamInterface<CycleCase> {};
+class ControlsCycleTest : public BattleTest, public ::testing::WithParamInterface<CycleCase> {};
 
-TEST_P(CycleTest, SwitchingSkipsGunsNotChosen) {
+TEST_P(ControlsCycleTest, SwitchingSkipsGunsNotChosen) {
     start(1, GetParam().loadout);
     for (int slot : GetParam().slots) {
         tapButton(battle->getSwitchWeaponButton());
@@ -142,14 +144,14 @@ Loadout all() {
     return l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Loadouts, CycleTest,
+INSTANTIATE_TEST_SUITE_P(Loadouts, ControlsCycleTest,
                          ::testing::Values(CycleCase{"pistolOnly", pistol(), {4, 1, 4}},
                                            CycleCase{"allGuns", all(), {2, 3, 4, 1}},
                                            CycleCase{"sniperOnly", sniper(), {4, 3, 4}},
                                            CycleCase{"noGun", Loadout{}, {4, 4}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(BattleTest, ZoomKeepsTheBattlefieldPointUnderTheCrosshair) {
+TEST_F(ControlsTest, ZoomKeepsTheBattlefieldPointUnderTheCrosshair) {
     Loadout l = sniper();
     l.machineGunNo = 2;
     start(1, l);
@@ -169,7 +171,7 @@ TEST_F(BattleTest, ZoomKeepsTheBattlefieldPointUnderTheCrosshair) {
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(350, 300));
 }
 
-TEST_F(BattleTest, ScopeCrosshairStaysCentredAfterABurst) {
+TEST_F(ControlsTest, ScopeCrosshairStaysCentredAfterABurst) {
     Loadout l = sniper();
     l.machineGunNo = 2;
     start(1, l);
@@ -185,7 +187,7 @@ TEST_F(BattleTest, ScopeCrosshairStaysCentredAfterABurst) {
     EXPECT_EQ(map->getPosition(), field);
 }
 
-TEST_F(BattleTest, ZoomOutFromAPannedGunKeepsTheCrosshairOnItsPoint) {
+TEST_F(ControlsTest, ZoomOutFromAPannedGunKeepsTheCrosshairOnItsPoint) {
     start(1, pistol());
     placeCrosshair({300, 200});
     map->setPosition(120, 0);
@@ -195,7 +197,7 @@ TEST_F(BattleTest, ZoomOutFromAPannedGunKeepsTheCrosshairOnItsPoint) {
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(180, 200));
 }
 
-TEST_F(BattleTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
+TEST_F(ControlsTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
     Loadout l = sniper();
     l.pistolNo = 3;
     start(1, l);

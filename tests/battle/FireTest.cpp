@@ -9,7 +9,9 @@
 namespace battletest {
 namespace {
 
-TEST_F(BattleTest, EachShotTakesOneBulletFromMagazineAndStock) {
+using FireTest = BattleTest;
+
+TEST_F(FireTest, EachShotTakesOneBulletFromMagazineAndStock) {
     start(1, sniper(1, 100));
     press(battle->getShootButton());
     release(battle->getShootButton());
@@ -32,9 +34,9 @@ struct CoolDownCase {
     double coolDown;
 };
 
-class CoolDownTest : public BattleTest, public ::testing::WithParamInterface<CoolDownCase> {};
+class FireCoolDownTest : public BattleTest, public ::testing::WithParamInterface<CoolDownCase> {};
 
-TEST_P(CoolDownTest, SoundAndCoolDownFollowTheVariant) {
+TEST_P(FireCoolDownTest, SoundAndCoolDownFollowTheVariant) {
     start(1, GetParam().loadout);
     tapButton(battle->getShootButton());
     EXPECT_TRUE(h.traced(std::string("effect ") + GetParam().sound));
@@ -51,13 +53,13 @@ Loadout silenced(int no) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Guns, CoolDownTest,
+    Guns, FireCoolDownTest,
     ::testing::Values(CoolDownCase{sniper(1), "AWP1.mp3", 2.0}, CoolDownCase{sniper(4), "AWP2.mp3", 2.0},
                       CoolDownCase{sniper(7), "AWP3.mp3", 4.0}, CoolDownCase{pistol(3), "Pistol1.mp3", 1.0},
                       CoolDownCase{pistol(6), "Pistol2.mp3", 2.0}, CoolDownCase{pistol(9), "Pistol3.mp3", 1.0},
                       CoolDownCase{silenced(3), "Muffler.mp3", 1.0}, CoolDownCase{silenced(6), "Muffler.mp3", 2.0}));
 
-TEST_F(BattleTest, WithoutEffectsNoSoundButEveryWrite) {
+TEST_F(FireTest, WithoutEffectsNoSoundButEveryWrite) {
     engine::UserDefault::instance().setBoolForKey("hasEffect", false);
     start(1, machineGun(5, 450));
     engine::UserDefault::instance().setBoolForKey("hasEffect", false);
@@ -69,7 +71,7 @@ TEST_F(BattleTest, WithoutEffectsNoSoundButEveryWrite) {
     for (const std::string& line : h.trace()) EXPECT_NE(line.rfind("effect ", 0), 0u) << line;
 }
 
-TEST_F(BattleTest, EmptyMagazineClicksAndFiresNothing) {
+TEST_F(FireTest, EmptyMagazineClicksAndFiresNothing) {
     start(1, pistol(3, 0));
     tapButton(battle->getShootButton());
     EXPECT_TRUE(h.traced("effect Dry Fire.mp3"));
@@ -77,7 +79,7 @@ TEST_F(BattleTest, EmptyMagazineClicksAndFiresNothing) {
     EXPECT_FALSE(battle->getIsShooting());
 }
 
-TEST_F(BattleTest, GrenadeThrowSavesOneLess) {
+TEST_F(FireTest, GrenadeThrowSavesOneLess) {
     Loadout l;
     l.grenades = 3;
     start(1, l);
@@ -96,7 +98,7 @@ TEST_F(BattleTest, GrenadeThrowSavesOneLess) {
     EXPECT_TRUE(h.traced("effect Dry Fire.mp3"));
 }
 
-TEST_F(BattleTest, ReloadCompletesOnTheSeventhTick) {
+TEST_F(FireTest, ReloadCompletesOnTheSeventhTick) {
     start(1, pistol(3, 100));
     tapButton(battle->getShootButton());
     ASSERT_EQ(battle->getPistolBulletNum(), 11);
@@ -121,10 +123,10 @@ struct ReloadCase {
     int stock, shots, magazine;
 };
 
-class ReloadStockTest : public BattleTest, public ::testing::WithParamInterface<ReloadCase> {};
+class FireReloadStockTest : public BattleTest, public ::testing::WithParamInterface<ReloadCase> {};
 
 // The magazine refills from the stock, which already holds the loaded bullets.
-TEST_P(ReloadStockTest, RefillsToTheSmallerOfStockAndClip) {
+TEST_P(FireReloadStockTest, RefillsToTheSmallerOfStockAndClip) {
     const ReloadCase& c = GetParam();
     start(1, pistol(3, c.stock));
     for (int i = 0; i < c.shots; ++i) {
@@ -137,18 +139,18 @@ TEST_P(ReloadStockTest, RefillsToTheSmallerOfStockAndClip) {
     EXPECT_EQ(stock(3), c.stock - c.shots);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stocks, ReloadStockTest,
+INSTANTIATE_TEST_SUITE_P(Stocks, FireReloadStockTest,
                          ::testing::Values(ReloadCase{13, 1, 12}, ReloadCase{14, 2, 12}, ReloadCase{12, 1, 11},
                                            ReloadCase{3, 3, 0}));
 
-TEST_F(BattleTest, ReloadWithAFullMagazineDoesNothing) {
+TEST_F(FireTest, ReloadWithAFullMagazineDoesNothing) {
     start(1, pistol(3, 100));
     tapButton(battle->getLoadBulletButton());
     EXPECT_FALSE(battle->getIsReloading());
     EXPECT_EQ(battle->getReloadTimer(), nullptr);
 }
 
-TEST_F(BattleTest, PistolRecoilStopsAtTheTopEdge) {
+TEST_F(FireTest, PistolRecoilStopsAtTheTopEdge) {
     start(1, pistol());
     placeCrosshair({400, 475});
     tapButton(battle->getShootButton());
@@ -158,7 +160,7 @@ TEST_F(BattleTest, PistolRecoilStopsAtTheTopEdge) {
     EXPECT_FLOAT_EQ(battle->getGunFocus()->getPositionY(), 475);
 }
 
-TEST_F(BattleTest, SniperDipStopsAtTheLowerPanLimit) {
+TEST_F(FireTest, SniperDipStopsAtTheLowerPanLimit) {
     start(1, sniper());
     map->setPosition(0, -530);
     tapButton(battle->getShootButton());
@@ -168,7 +170,7 @@ TEST_F(BattleTest, SniperDipStopsAtTheLowerPanLimit) {
     EXPECT_FLOAT_EQ(map->getPositionY(), -530);
 }
 
-TEST_F(BattleTest, MachineGunClimbsThenSwaysAndComesBackOnLift) {
+TEST_F(FireTest, MachineGunClimbsThenSwaysAndComesBackOnLift) {
     start(1, machineGun());
     placeCrosshair({400, 200});
     std::vector<float> sway, climb, recoil;
@@ -214,7 +216,7 @@ TEST_F(BattleTest, MachineGunClimbsThenSwaysAndComesBackOnLift) {
     EXPECT_NEAR(battle->getGunFocus()->getPositionY(), 200, 1e-3);
 }
 
-TEST_F(BattleTest, MachineGunRunningDryStopsInTheSameCall) {
+TEST_F(FireTest, MachineGunRunningDryStopsInTheSameCall) {
     start(1, machineGun(2, 1));
     std::vector<std::string> order;
     Observer a("BulletNumUpdate", [&] { order.push_back("BulletNumUpdate"); });
@@ -229,7 +231,7 @@ TEST_F(BattleTest, MachineGunRunningDryStopsInTheSameCall) {
     release(battle->getShootButton());
 }
 
-TEST_F(BattleTest, TriangleTestToleratesLessThanOneUnitOfArea) {
+TEST_F(FireTest, TriangleTestToleratesLessThanOneUnitOfArea) {
     start(1, pistol());
     // Triangle (0, 10), (0, 0), (10, 0); a point d below the bottom edge adds 10 d.
     const struct {

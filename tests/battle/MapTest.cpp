@@ -9,6 +9,8 @@
 namespace battletest {
 namespace {
 
+using MapTest = BattleTest;
+
 // Shoots the enemy at position `index` of the field through the map's test,
 // at the centre of its screen box.
 bool shootAt(LSGameViewMapLayer* map, std::size_t index, int weaponNo) {
@@ -33,7 +35,7 @@ std::set<int> occupied(const LSGameViewMapLayer* map) {
     return {map->getNpcSlots(), map->getNpcSlots() + map->getNpcs().size()};
 }
 
-TEST_F(BattleTest, FieldStartsWithSixEnemiesOnDistinctSlotsNeverThirteen) {
+TEST_F(MapTest, FieldStartsWithSixEnemiesOnDistinctSlotsNeverThirteen) {
     start(1, sniper());
     ASSERT_EQ(map->getNpcs().size(), 6u);
     EXPECT_EQ(occupied(map).size(), 6u);
@@ -55,7 +57,7 @@ TEST_F(BattleTest, FieldStartsWithSixEnemiesOnDistinctSlotsNeverThirteen) {
     EXPECT_TRUE(seen.count(13));
 }
 
-TEST_F(BattleTest, ScalesFollowHeightAndPlacement) {
+TEST_F(MapTest, ScalesFollowHeightAndPlacement) {
     start(1, sniper());
     for (std::size_t i = 0; i < map->getNpcs().size(); ++i) {
         const LSGameNPC* npc = map->getNpcs()[i];
@@ -69,7 +71,7 @@ TEST_F(BattleTest, ScalesFollowHeightAndPlacement) {
     }
 }
 
-TEST_F(BattleTest, KillsAreReplacedUntilTheReserveIsUsed) {
+TEST_F(MapTest, KillsAreReplacedUntilTheReserveIsUsed) {
     start(1, sniper());
     map->setScale(1.0f);
     const int start = money();
@@ -102,7 +104,7 @@ TEST_F(BattleTest, KillsAreReplacedUntilTheReserveIsUsed) {
     EXPECT_EQ(map->getDoors().size(), 3u);
 }
 
-TEST_F(BattleTest, TheLaterOfTwoOverlappingEnemiesDies) {
+TEST_F(MapTest, TheLaterOfTwoOverlappingEnemiesDies) {
     start(1, sniper());
     map->setScale(1.0f);
     lineUp(map, {100, 60}, 110);
@@ -122,9 +124,9 @@ struct FarCase {
     int reward;
 };
 
-class FarEnemyTest : public BattleTest, public ::testing::WithParamInterface<FarCase> {};
+class MapFarEnemyTest : public BattleTest, public ::testing::WithParamInterface<FarCase> {};
 
-TEST_P(FarEnemyTest, PistolsPassThroughFarEnemies) {
+TEST_P(MapFarEnemyTest, PistolsPassThroughFarEnemies) {
     const FarCase& c = GetParam();
     start(1, sniper());
     map->setScale(1.0f);
@@ -138,13 +140,13 @@ TEST_P(FarEnemyTest, PistolsPassThroughFarEnemies) {
     EXPECT_EQ(money(), before + c.reward);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FarEnemyTest,
+INSTANTIATE_TEST_SUITE_P(Kinds, MapFarEnemyTest,
                          ::testing::Values(FarCase{0.4f, 3, false, 0}, FarCase{0.95f, 9, false, 0},
                                            FarCase{0.95f, 1, true, 20}, FarCase{0.4f, 5, true, 20},
                                            FarCase{1.0f, 3, true, 10}, FarCase{1.0f, 7, true, 10},
                                            FarCase{0.4f, 11, false, 0}));
 
-TEST_F(BattleTest, HeadZoneIsTheTopTwentyFiveNinetyFirsts) {
+TEST_F(MapTest, HeadZoneIsTheTopTwentyFiveNinetyFirsts) {
     start(1, sniper());
     const engine::Rect box(0, 0, 91, 91);
     const struct {
@@ -155,7 +157,7 @@ TEST_F(BattleTest, HeadZoneIsTheTopTwentyFiveNinetyFirsts) {
     EXPECT_FALSE(map->hasShootTheHead(box, {92, 80}));
 }
 
-TEST_F(BattleTest, HeadshotsCountOnlyInTheHeadZone) {
+TEST_F(MapTest, HeadshotsCountOnlyInTheHeadZone) {
     start(1, sniper());
     map->setScale(1.0f);
     lineUp(map, {60, 110}, 130);
@@ -169,7 +171,7 @@ TEST_F(BattleTest, HeadshotsCountOnlyInTheHeadZone) {
     EXPECT_EQ(battle->getHeadshotCount(), 1);
 }
 
-TEST_F(BattleTest, CoverBoxesStopShotsAtWindowEnemies) {
+TEST_F(MapTest, CoverBoxesStopShotsAtWindowEnemies) {
     start(1, sniper());
     map->setScale(1.0f);
     const float* g = gangsterPos[0];
@@ -186,7 +188,7 @@ TEST_F(BattleTest, CoverBoxesStopShotsAtWindowEnemies) {
     EXPECT_EQ(map->playerShoot(covered, 1), !window);
 }
 
-TEST_F(BattleTest, BulletMarks) {
+TEST_F(MapTest, BulletMarks) {
     start(1, sniper());
     map->setScale(1.0f);
     pinAll(map, {-500, 100});
@@ -215,7 +217,7 @@ TEST_F(BattleTest, BulletMarks) {
     }
 }
 
-TEST_F(BattleTest, BlastSquareIsCutAtHalfHeight) {
+TEST_F(MapTest, BlastSquareIsCutAtHalfHeight) {
     start(1, sniper());
     map->setScale(1.0f);
     lineUp(map, {-900, 100}, 0);
@@ -238,7 +240,7 @@ TEST_F(BattleTest, BlastSquareIsCutAtHalfHeight) {
     EXPECT_EQ(map->getNpcs().size(), 5u);
 }
 
-TEST_F(BattleTest, ScreenGeometryZoomsAboutTheCentre) {
+TEST_F(MapTest, ScreenGeometryZoomsAboutTheCentre) {
     start(1, sniper());
     engine::Node* probe = engine::Node::create();
     map->addChild(probe);
@@ -252,7 +254,7 @@ TEST_F(BattleTest, ScreenGeometryZoomsAboutTheCentre) {
     EXPECT_EQ(map->getNodeBoundingBox(probe), engine::Rect(410 - 20 - 100, 240 - 30 + 20, 40, 60));
 }
 
-TEST_F(BattleTest, DeathsHighOnTheFieldAreDrawnSmaller) {
+TEST_F(MapTest, DeathsHighOnTheFieldAreDrawnSmaller) {
     start(1, sniper());
     const std::size_t before = map->getChildrenCount();
     map->npcDied(0, {100, 240}, 3);
@@ -270,7 +272,7 @@ TEST_F(BattleTest, DeathsHighOnTheFieldAreDrawnSmaller) {
     EXPECT_EQ(map->getChildrenCount(), before);
 }
 
-TEST_F(BattleTest, ArrowsBlinkForEnemiesBeyondTheView) {
+TEST_F(MapTest, ArrowsBlinkForEnemiesBeyondTheView) {
     start(1, machineGun());
     pinAll(map, {400, 100});
     pin(map->getNpcs()[0], {-50, 100});

@@ -10,6 +10,8 @@
 namespace battletest {
 namespace {
 
+using BattleScenarioTest = BattleTest;
+
 constexpr engine::Vec2 kScopeCentre{400, 240};
 constexpr engine::Vec2 kFingerStart{300, 300};
 
@@ -73,7 +75,7 @@ private:
     LSGameViewMapLayer* map_;
 };
 
-TEST_F(BattleTest, LevelOnePlayedThroughWithTheSniperRifle) {
+TEST_F(BattleScenarioTest, LevelOnePlayedThroughWithTheSniperRifle) {
     start(1, sniper(1, 120));
     ScriptedPlayer player(h, battle);
     int shots = 0, kills = 0, expectedMoney = 20000, doorsSeen = 0;

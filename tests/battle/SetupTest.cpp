@@ -9,6 +9,8 @@
 namespace battletest {
 namespace {
 
+using SetupTest = BattleTest;
+
 struct HandCase {
     const char* name;
     Loadout loadout;
@@ -19,9 +21,9 @@ struct HandCase {
     const char* magazine;
 };
 
-class HandTest : public BattleTest, public ::testing::WithParamInterface<HandCase> {};
+class SetupHandTest : public BattleTest, public ::testing::WithParamInterface<HandCase> {};
 
-TEST_P(HandTest, PutsTheFirstChosenGunInHand) {
+TEST_P(SetupHandTest, PutsTheFirstChosenGunInHand) {
     const HandCase& c = GetParam();
     start(1, c.loadout);
     EXPECT_EQ(battle->getWeaponSlot(), c.slot);
@@ -51,7 +53,7 @@ Loadout grenadesOnly() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Choices, HandTest,
+    Choices, SetupHandTest,
     ::testing::Values(HandCase{"pistol", pistol(3, 1000), 1, "Pistol1.png", false, 1.0f, "12/1000"},
                       HandCase{"shortStock", pistol(9, 7), 1, "Pistol3.png", false, 1.0f, "7/7"},
                       HandCase{"pistolFirst", everything(), 1, "Pistol2.png", false, 1.0f, "12/30"},
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandCase{"noGun", grenadesOnly(), 4, "Grenade.png", true, 1.0f, "4/4"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(BattleTest, PistolHudAtLevelOne) {
+TEST_F(SetupTest, PistolHudAtLevelOne) {
     start(1, pistol());
     ASSERT_NE(battle->getGunSprite(), nullptr);
     EXPECT_EQ(battle->getGunSprite()->getPosition(), engine::Vec2(400, 240));
@@ -76,14 +78,14 @@ TEST_F(BattleTest, PistolHudAtLevelOne) {
     EXPECT_TRUE(h.traced("music bkMusic.mp3"));
 }
 
-TEST_F(BattleTest, EvenLevelPlaysTheSecondTune) {
+TEST_F(SetupTest, EvenLevelPlaysTheSecondTune) {
     start(10, pistol());
     EXPECT_TRUE(h.traced("music bkMusic2.mp3"));
     EXPECT_EQ(h.sqlInt("select currentLevel from gameInfo"), 10);
     EXPECT_EQ(battle->getTimeLabel()->getString(), "03:55");
 }
 
-TEST_F(BattleTest, CountdownTicksOncePerSecond) {
+TEST_F(SetupTest, CountdownTicksOncePerSecond) {
     start(1, pistol());
     h.wait(1.0);
     EXPECT_EQ(battle->getTimeLeft(), 279);
@@ -93,7 +95,7 @@ TEST_F(BattleTest, CountdownTicksOncePerSecond) {
     EXPECT_EQ(battle->getSecondsElapsed(), 31);
 }
 
-TEST_F(BattleTest, ACorruptLevelIsKeptInsideTheTables) {
+TEST_F(SetupTest, ACorruptLevelIsKeptInsideTheTables) {
     LSGameViewLayer::setLevel(99);
     EXPECT_EQ(LSGameViewLayer::getLevel(), 20);
     EXPECT_EQ(LSGameViewMapLayer::level, 20);
@@ -102,7 +104,7 @@ TEST_F(BattleTest, ACorruptLevelIsKeptInsideTheTables) {
     EXPECT_EQ(LSGameViewLayer::getLevel(), 1);
 }
 
-TEST_F(BattleTest, AGunOfTheWrongKindInASaveColumnCountsAsNone) {
+TEST_F(SetupTest, AGunOfTheWrongKindInASaveColumnCountsAsNone) {
     Loadout l = pistol();
     l.awpNo = 5;  // a machine gun in the sniper rifle's column
     start(1, l);
@@ -111,7 +113,7 @@ TEST_F(BattleTest, AGunOfTheWrongKindInASaveColumnCountsAsNone) {
 }
 
 // Helicopter times fall inside the level's shares of seconds 10 .. T - 60.
-TEST(HelicopterTimes, EachFallsIntoItsOwnShare) {
+TEST(SetupHelicopterTimes, EachFallsIntoItsOwnShare) {
     for (int level : {1, 7, 8, 14, 15, 20}) {
         for (long seed : {1L, 7L, 99L}) {
             GameHarness h(seed);
@@ -142,7 +144,7 @@ TEST(HelicopterTimes, EachFallsIntoItsOwnShare) {
     }
 }
 
-TEST_F(BattleTest, KillReportsPayByKindAndCount) {
+TEST_F(SetupTest, KillReportsPayByKindAndCount) {
     start(1, pistol());
     battle->updateNPCNum(12, -1);
     EXPECT_EQ(money(), 20000);
@@ -158,7 +160,7 @@ TEST_F(BattleTest, KillReportsPayByKindAndCount) {
     }
 }
 
-TEST_F(BattleTest, DoorsAndRoomsAppearOnce) {
+TEST_F(SetupTest, DoorsAndRoomsAppearOnce) {
     start(1, pistol());
     battle->updateNPCNum(0, 0);
     ASSERT_TRUE(battle->getIsDoorsShown());
@@ -175,9 +177,10 @@ TEST_F(BattleTest, DoorsAndRoomsAppearOnce) {
     EXPECT_EQ(h.countTraced("effect enemy_cleared.mp3"), 1);
 }
 
-TEST_F(BattleTest, DoorsOpenAndCloseTheirRooms) {
+TEST_F(SetupTest, DoorsOpenAndCloseTheirRooms) {
     start(1, pistol());
     battle->updateNPCNum(0, 0);
+    ASSERT_EQ(map->getDoors().size(), 3u) << "the last kill shows no doors";
     // A touch within twice the door's picture opens its room.
     engine::Sprite* door = map->getDoors()[1];
     const engine::Rect box = door->boundingBox();

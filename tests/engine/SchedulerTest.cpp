@@ -1,4 +1,7 @@
 // Timing of schedules: one-shots, no drift, pause, entering, order in a frame.
+#include <cmath>
+#include <random>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -67,6 +70,43 @@ TEST_P(engineSchedulerDrift, TicksLandOnExactFrames) {
 INSTANTIATE_TEST_SUITE_P(Countdowns, engineSchedulerDrift,
                          ::testing::Values(DriftCase{"countdown280s", 1.0f, 280, 60},
                                            DriftCase{"tenthOfASecond", 0.1f, 600, 6}),
+                         [](const auto& tc) { return std::string(tc.param.label); });
+
+struct UnevenCase {
+    const char* label;
+    float interval;
+    double seconds;
+};
+void PrintTo(const UnevenCase& c, std::ostream* os) { *os << c.label; }
+
+class engineSchedulerUneven : public EngineTest, public ::testing::WithParamInterface<UnevenCase> {};
+
+// A phone's frames come 8 to 50 ms apart: each tick still lands on the first
+// frame at or past its multiple of the interval, so nothing drifts late.
+TEST_P(engineSchedulerUneven, TicksKeepTheTimePastTheirInterval) {
+    const UnevenCase c = GetParam();
+    Node* node = Node::create();
+    runScene()->addChild(node);
+    int calls = 0;
+    node->schedule(
+        "tick", [&](float) { ++calls; }, c.interval);
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> frame(0.008, 0.05);
+    double now = 0;
+    while (now < c.seconds) {
+        const double dt = frame(random);
+        Director::instance().mainLoop(dt);
+        now += dt;
+        const double due = now / c.interval;
+        if (std::abs(due - std::round(due)) < 1e-4) continue;  // too close to call
+        ASSERT_EQ(calls, static_cast<int>(std::floor(due))) << "at " << now << " s";
+    }
+    EXPECT_EQ(calls, static_cast<int>(std::floor(now / c.interval + 1e-4)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, engineSchedulerUneven,
+                         ::testing::Values(UnevenCase{"countdown", 1.0f, 280}, UnevenCase{"reload", 0.2f, 60},
+                                           UnevenCase{"vehicle", 0.1f, 60}),
                          [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST_F(engineScheduler, FasterThanTheFrameFiresOncePerFrameWithTheFrameTime) {

@@ -1,4 +1,7 @@
 // The settings store: round trip through the file, atomic writes, damaged files.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +103,46 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& f) { writeFile(f, "<settings><hasMusic>false</hasMusic></settings>"); }, false,
                    true}),
     [](const auto& tc) { return std::string(tc.param.label); });
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails half-way with EFBIG instead of killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldSignal_{};
+};
+
+TEST_F(engineSettings, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+    UserDefault& store = UserDefault::instance();
+    store.setBoolForKey("hasMusic", false);
+    const std::string before = readFile(file());
+    ASSERT_NE(before.find("<hasMusic>false</hasMusic>"), std::string::npos);
+    {
+        const FileSizeLimit limit(before.size() + 16);
+        store.setStringForKey("player", std::string(400, 'x'));  // the disk fills up inside this write
+    }
+    EXPECT_EQ(readFile(file()), before) << "a reader would have seen a partial file";
+    const std::size_t logged = traced("log");
+    relaunch();
+    EXPECT_FALSE(UserDefault::instance().getBoolForKey("hasMusic", true));
+    EXPECT_EQ(UserDefault::instance().getStringForKey("player"), "");
+    EXPECT_EQ(traced("log"), logged) << "the file read on the next launch is damaged";
+}
 
 TEST_F(engineSettings, AFileThatCannotBeOpenedCountsAsEmpty) {
     std::filesystem::create_directories(file());  // a directory where the file should be

@@ -84,6 +84,23 @@ TEST_F(engineTouch, TargetedByPriorityAndRecencyThenStandardWithTheUnswallowedTo
     EXPECT_EQ(take(), (std::vector<std::string>{"urgent.ended1", "low.ended1", "picky.ended1"}));
 }
 
+TEST_F(engineTouch, ASwallowedTouchReachesNoLowerTargetedHandlerEither) {
+    Probe* overlay = probe("overlay");  // priority -10, swallows touch 0 only
+    Probe* under = probe("under");      // priority 0, claims everything
+    Probe* wide = probe("wide");        // standard
+    touches().addTargetedDelegate(overlay, -10, true);
+    touches().addTargetedDelegate(under, 0, false);
+    touches().addStandardDelegate(wide, 0);
+    overlay->began = [](Touch* t) { return t->getID() == 0; };
+
+    touches().touchesBegan({{0, {1, 1}}, {1, {2, 2}}});
+    EXPECT_EQ(take(), (std::vector<std::string>{"overlay.began0", "overlay.began1", "under.began1", "wide.began1"}));
+    touches().touchesMoved({{0, {3, 3}}, {1, {4, 4}}});
+    EXPECT_EQ(take(), (std::vector<std::string>{"overlay.moved0", "under.moved1", "wide.moved1"}));
+    touches().touchesEnded({{0, {3, 3}}, {1, {4, 4}}});
+    EXPECT_EQ(take(), (std::vector<std::string>{"overlay.ended0", "under.ended1", "wide.ended1"}));
+}
+
 TEST_F(engineTouch, HandlersSwitchedDuringADispatchTakeEffectSafely) {
     Probe* first = probe("first");
     Probe* second = probe("second");

@@ -54,9 +54,9 @@ struct UnlockCase {
     int stored;
 };
 
-class UnlockTest : public EndingTest, public ::testing::WithParamInterface<UnlockCase> {};
+class EndingUnlockTest : public EndingTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(UnlockTest, OnlyWinningTheHighestLevelUnlocksTheNext) {
+TEST_P(EndingUnlockTest, OnlyWinningTheHighestLevelUnlocksTheNext) {
     const UnlockCase& c = GetParam();
     start(c.played, battletest::machineGunner(c.highest));
     post("MissionSuccess");
@@ -65,7 +65,7 @@ TEST_P(UnlockTest, OnlyWinningTheHighestLevelUnlocksTheNext) {
     EXPECT_EQ(h.sqlInt("select level from gameInfo"), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, UnlockTest,
+INSTANTIATE_TEST_SUITE_P(Results, EndingUnlockTest,
                          ::testing::Values(UnlockCase{1, 1, 2}, UnlockCase{5, 5, 6}, UnlockCase{6, 5, 6},
                                            UnlockCase{20, 20, 21}),
                          [](const auto& tp) {

@@ -34,9 +34,9 @@ struct AwardCase {
     int credited;
 };
 
-class AwardTest : public ResultScreenTest, public ::testing::WithParamInterface<AwardCase> {};
+class ResultScreenAwardTest : public ResultScreenTest, public ::testing::WithParamInterface<AwardCase> {};
 
-TEST_P(AwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
+TEST_P(ResultScreenAwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
     const AwardCase& c = GetParam();
     start(1, battletest::machineGunner());
     const int before = money();
@@ -61,7 +61,7 @@ TEST_P(AwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, AwardTest,
+INSTANTIATE_TEST_SUITE_P(Results, ResultScreenAwardTest,
                          ::testing::Values(AwardCase{"VictoryWithoutHeadshots",
                                                      true,
                                                      0,
@@ -121,7 +121,7 @@ TEST_F(ResultScreenTest, TheButtonsSitInOneRowTwentyPointsApart) {
 // ---- buttons ----------------------------------------------------------------
 
 // Run once over the victory screen and once over the failure screen.
-class ButtonTest : public ResultScreenTest, public ::testing::WithParamInterface<bool> {
+class ResultScreenButtonTest : public ResultScreenTest, public ::testing::WithParamInterface<bool> {
 protected:
     bool victory() const { return GetParam(); }
     engine::Layer* endTheLevel() {
@@ -147,7 +147,7 @@ protected:
     }
 };
 
-TEST_P(ButtonTest, ReplayStartsTheSameLevelAgain) {
+TEST_P(ResultScreenButtonTest, ReplayStartsTheSameLevelAgain) {
     start(4, battletest::machineGunner(4));
     engine::Layer* screen = endTheLevel();
     const engine::Node* ended = battle;
@@ -158,7 +158,7 @@ TEST_P(ButtonTest, ReplayStartsTheSameLevelAgain) {
     EXPECT_EQ(LSGameViewLayer::getLevel(), 4);
 }
 
-TEST_P(ButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
+TEST_P(ResultScreenButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
     start(1, battletest::machineGunner());
     LSLobbyViewLayer::setMytag(1);
     h.tap(button(endTheLevel(), Button::Select));
@@ -167,7 +167,7 @@ TEST_P(ButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
     EXPECT_EQ(LSLobbyViewLayer::mytag, 0);
 }
 
-TEST_P(ButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
+TEST_P(ResultScreenButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
     start(1, battletest::machineGunner());
     const int before = money();
     engine::Layer* screen = endTheLevel();
@@ -197,7 +197,7 @@ TEST_P(ButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
     EXPECT_EQ(h.mainLayer()->getName(), "LSLobbyViewLayer");
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, ButtonTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Results, ResultScreenButtonTest, ::testing::Bool(),
                          [](const auto& tp) { return std::string(tp.param ? "Victory" : "Failure"); });
 
 struct NextCase {
@@ -206,9 +206,9 @@ struct NextCase {
     int levelAfter;
 };
 
-class NextLevelTest : public ResultScreenTest, public ::testing::WithParamInterface<NextCase> {};
+class ResultScreenNextLevelTest : public ResultScreenTest, public ::testing::WithParamInterface<NextCase> {};
 
-TEST_P(NextLevelTest, GoesOnOrAfterTheLastLevelToTheLobby) {
+TEST_P(ResultScreenNextLevelTest, GoesOnOrAfterTheLastLevelToTheLobby) {
     const NextCase& c = GetParam();
     start(c.level, battletest::machineGunner(c.level));
     LSLobbyViewLayer::setMytag(1);
@@ -221,7 +221,7 @@ TEST_P(NextLevelTest, GoesOnOrAfterTheLastLevelToTheLobby) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, NextLevelTest,
+INSTANTIATE_TEST_SUITE_P(Results, ResultScreenNextLevelTest,
                          ::testing::Values(NextCase{5, "LSGameViewLayer", 6}, NextCase{20, "LSLobbyViewLayer", 20}),
                          [](const auto& tp) { return "Level" + std::to_string(tp.param.level); });
 

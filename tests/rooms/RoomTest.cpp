@@ -235,9 +235,9 @@ struct GrenadeCase {
     bool hostageInBlast;
 };
 
-class GrenadeTest : public RoomTest, public ::testing::WithParamInterface<GrenadeCase> {};
+class RoomGrenadeTest : public RoomTest, public ::testing::WithParamInterface<GrenadeCase> {};
 
-TEST_P(GrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
+TEST_P(RoomGrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
     const GrenadeCase& c = GetParam();
     LSAdytum* r = open(c.mode);
     const engine::Vec2 landing{300, 200};
@@ -269,12 +269,12 @@ TEST_P(GrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
     EXPECT_EQ(battle->getHeadshotCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, GrenadeTest,
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomGrenadeTest,
                          ::testing::Values(GrenadeCase{"TwoBandits", 2, false},
                                            GrenadeCase{"HostageAndTwoBandits", 3, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST(HeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
+TEST(RoomHeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
     const engine::Rect box(100, 100, 50, 100);  // head zone y 172.53..200
     struct Probe {
         engine::Vec2 p;
@@ -409,5 +409,45 @@ TEST_F(RoomTest, NoticedEnemiesFireOnlyWhileTheRoomIsOpen) {
     h.wait(5.5);  // 2 s to its tick, 3 s to the shot
     EXPECT_EQ(battle->getLife(), 0);
 }
+
+// Where a room enemy's box lies from the crosshair:
+// the nearest edges' distances across and up (0: centred on that axis).
+struct NoticeCase {
+    const char* label;
+    float across, up;
+    bool seeks;
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.label; }
+
+class RoomNotice : public RoomTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+// The notice square is 175 x 175 around the crosshair: a square, not a circle.
+TEST_P(RoomNotice, AnEnemyStartsSeekingOnlyWhenItsBoxMeetsTheSquare) {
+    const NoticeCase c = GetParam();
+    const engine::Vec2 crosshair(400, 240);
+    // A bandit room filled while its crosshair was in a corner, far from every enemy.
+    LSAdytum* r = LSAdytum::create();
+    ASSERT_NE(r, nullptr);
+    battle->addChild(r);
+    aim(r, {5, 475});
+    r->show(2);
+    ASSERT_FALSE(r->getNpcs().empty()) << "the bandit room holds no enemy";
+    LSGameNPC* watcher = r->getNpcs().back();
+    ASSERT_FALSE(watcher->getIsSeeking()) << "an enemy far from the crosshair seeks";
+    const engine::Rect box = watcher->boundingBox();
+    const float x = c.across == 0 ? crosshair.x - box.getMidX() : crosshair.x + c.across - box.getMinX();
+    const float y = c.up == 0 ? crosshair.y - box.getMidY() : crosshair.y + c.up - box.getMinY();
+    watcher->setPosition(watcher->getPosition() + engine::Vec2(x, y));
+    r->checkNpc(crosshair);
+    EXPECT_EQ(watcher->getIsSeeking(), c.seeks)
+        << "box " << watcher->boundingBox().origin.x << ", " << watcher->boundingBox().origin.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RoomNotice,
+                         ::testing::Values(NoticeCase{"acrossInside", 85, 0, true},
+                                           NoticeCase{"acrossOutside", 90, 0, false},
+                                           NoticeCase{"upInside", 0, 85, true}, NoticeCase{"upOutside", 0, 90, false},
+                                           NoticeCase{"cornerInside", 85, 85, true}),
+                         [](const auto& tc) { return std::string(tc.param.label); });
 
 }  // namespace

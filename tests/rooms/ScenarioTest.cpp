@@ -5,7 +5,7 @@
 //
 // The scripts under tests/rooms/scripts are these games as recorded; after a
 // change to the battle's course, write them again with
-//   DUNMARROW_RECORD_SCRIPTS=1 rooms_scenario_test --gtest_filter='LevelOne.*'
+//   DUNMARROW_RECORD_SCRIPTS=1 rooms_scenario_test --gtest_filter='RoomScenario.*'
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +23,7 @@ using battletest::childrenOf;
 
 std::string scriptPath(const std::string& name) { return std::string(ROOM_SCRIPTS_DIR) + "/" + name + ".txt"; }
 
-class LevelOne : public ::testing::Test {
+class RoomScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(battletest::writeSave(h.dbPath(), battletest::machineGunner()));
@@ -57,7 +57,7 @@ protected:
     std::string name, what;
 };
 
-TEST_F(LevelOne, IsWonByClearingTheHostageRoom) {
+TEST_F(RoomScenario, IsWonByClearingTheHostageRoom) {
     name = "level1_won";
     what = "field cleared, doors opened until the hostage room, hostage room cleared";
     clearTheField();
@@ -83,7 +83,7 @@ TEST_F(LevelOne, IsWonByClearingTheHostageRoom) {
     EXPECT_EQ(money(), cleared + headshots * 30 + 300);
 }
 
-TEST_F(LevelOne, IsLostWhenTheTimeRunsOut) {
+TEST_F(RoomScenario, IsLostWhenTheTimeRunsOut) {
     name = "level1_lost_by_time";
     what = "field cleared, then behind the wall until the countdown ends";
     clearTheField();
@@ -97,7 +97,7 @@ TEST_F(LevelOne, IsLostWhenTheTimeRunsOut) {
     EXPECT_EQ(money(), before + battle->getHeadshotCount() * 30);
 }
 
-TEST_F(LevelOne, IsLostByHittingTheHostage) {
+TEST_F(RoomScenario, IsLostByHittingTheHostage) {
     name = "level1_lost_by_hostage";
     what = "field cleared, doors opened until the hostage room, the hostage shot";
     clearTheField();
@@ -118,9 +118,9 @@ struct RunnerCase {
     int levelAfter;
 };
 
-class RunnerScript : public ::testing::TestWithParam<RunnerCase> {};
+class RoomScenarioScript : public ::testing::TestWithParam<RunnerCase> {};
 
-TEST_P(RunnerScript, TraceShowsTheScreenCodesInOrder) {
+TEST_P(RoomScenarioScript, TraceShowsTheScreenCodesInOrder) {
     const RunnerCase& c = GetParam();
     if (!DesktopRun::programExists()) GTEST_SKIP() << "no desktop program at " << DesktopRun::program();
     ASSERT_TRUE(std::filesystem::exists(scriptPath(c.script))) << scriptPath(c.script);
@@ -134,7 +134,7 @@ TEST_P(RunnerScript, TraceShowsTheScreenCodesInOrder) {
     EXPECT_EQ(run.cell("select level from gameInfo"), c.levelAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RunnerScript,
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomScenarioScript,
                          ::testing::Values(RunnerCase{"level1_won", 8, 2}, RunnerCase{"level1_lost_by_time", 9, 1},
                                            RunnerCase{"level1_lost_by_hostage", 9, 1}),
                          [](const auto& tp) { return std::string(tp.param.script); });

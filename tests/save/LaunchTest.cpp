@@ -139,9 +139,9 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 
-class DamagedSaveTest : public ::testing::TestWithParam<DamagedCase> {};
+class LaunchDamagedSaveTest : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedSaveTest, LaunchRepairsWithoutLosingOrDuplicating) {
+TEST_P(LaunchDamagedSaveTest, LaunchRepairsWithoutLosingOrDuplicating) {
     const DamagedCase& c = GetParam();
     std::vector<std::string> weapons = seedWeaponRows();
     for (const auto& [position, row] : c.weaponChanges) weapons[static_cast<std::size_t>(position)] = row;
@@ -165,7 +165,7 @@ TEST_P(DamagedSaveTest, LaunchRepairsWithoutLosingOrDuplicating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, DamagedSaveTest,
+    Edits, LaunchDamagedSaveTest,
     ::testing::Values(
         DamagedCase{"progress row removed",
                     "delete from gameInfo; update weaponInfo set hasBuy=1, bulletNum=77 where weaponNo=5;",

@@ -59,7 +59,7 @@ TEST_F(Lobby, AFreshSaveOpensOnlyLevelOne) {
     ASSERT_NE(level(2), nullptr);
     h.tap(centreOf(level(2)));
     h.step();
-    EXPECT_EQ(topName(), "LSLobbyViewLayer");
+    ASSERT_EQ(topName(), "LSLobbyViewLayer") << "a locked level left the lobby";
     h.tap(centreOf(level(1)));
     h.step();
     EXPECT_EQ(topName(), "LSGameViewLayer");

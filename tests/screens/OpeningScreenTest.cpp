@@ -98,7 +98,7 @@ TEST_F(OpeningScreen, OptionsOverTheSceneCloseIntoANewOpeningScene) {
 }
 
 // The overlay: the pause menu's home button over a running battle.
-class OpeningOverlay : public screens::ScreenTest {
+class OpeningScreenOverlay : public screens::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
@@ -129,7 +129,7 @@ protected:
     int pausedTimeLeft = 0;
 };
 
-TEST_F(OpeningOverlay, ContinueResumesTheSameBattle) {
+TEST_F(OpeningScreenOverlay, ContinueResumesTheSameBattle) {
     EXPECT_EQ(LSOpeningViewLayer::mytag, 1);
     h.wait(2.0);
     EXPECT_EQ(battle->getTimeLeft(), pausedTimeLeft) << "the battle stays paused under the overlay";
@@ -145,7 +145,7 @@ TEST_F(OpeningOverlay, ContinueResumesTheSameBattle) {
 }
 
 // Each screen the overlay opens lies on it, turns its input off and hands it back when closed.
-TEST_F(OpeningOverlay, ScreensOpenedOverItGiveControlBack) {
+TEST_F(OpeningScreenOverlay, ScreensOpenedOverItGiveControlBack) {
     struct Case {
         engine::Vec2 button;
         const char* screen;
@@ -174,7 +174,7 @@ TEST_F(OpeningOverlay, ScreensOpenedOverItGiveControlBack) {
     EXPECT_EQ(LSShop::mytag, 1);
 }
 
-TEST_F(OpeningOverlay, ALevelTappedInTheLobbyOverItStartsANewBattle) {
+TEST_F(OpeningScreenOverlay, ALevelTappedInTheLobbyOverItStartsANewBattle) {
     h.tap(kNewGame);
     h.step();
     auto* lobby = find<LSLobbyViewLayer>(overlay, "LSLobbyViewLayer");
@@ -188,7 +188,7 @@ TEST_F(OpeningOverlay, ALevelTappedInTheLobbyOverItStartsANewBattle) {
 }
 
 // After the overlay, the next opening scene is a scene of its own again.
-TEST_F(OpeningOverlay, AnOpeningSceneReachedAfterwardsStartsANewBattle) {
+TEST_F(OpeningScreenOverlay, AnOpeningSceneReachedAfterwardsStartsANewBattle) {
     show(LSOpeningView::scene());
     EXPECT_EQ(LSOpeningViewLayer::mytag, 0);
     h.tap(kContinue);

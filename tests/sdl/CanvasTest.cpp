@@ -48,7 +48,7 @@ std::array<SDL_FPoint, 4> spriteCorners(float cx, float cy, float w, float h, fl
     return c;
 }
 
-TEST(CopyPlan, PutsEveryCornerOfARectangleWhereTheQuadHasIt) {
+TEST(CanvasCopyPlan, PutsEveryCornerOfARectangleWhereTheQuadHasIt) {
     for (const float degrees : {0.0f, 30.0f, 90.0f, 180.0f, -45.0f, 271.0f})
         for (const bool mirrored : {false, true}) {
             SCOPED_TRACE(::testing::Message() << degrees << " degrees, mirrored " << mirrored);
@@ -64,7 +64,7 @@ TEST(CopyPlan, PutsEveryCornerOfARectangleWhereTheQuadHasIt) {
         }
 }
 
-TEST(CopyPlan, LeavesShearedAndDistortedQuadsToGeometry) {
+TEST(CanvasCopyPlan, LeavesShearedAndDistortedQuadsToGeometry) {
     // A rotated square stretched 2:1 along x (an unevenly stretched window).
     auto sheared = spriteCorners(300, 200, 64, 64, 45, false);
     for (auto& p : sheared) p.x *= 2;

@@ -52,9 +52,9 @@ struct OutputCase {
     int width, height;
 };
 
-class ExactFit : public Screenshot, public ::testing::WithParamInterface<OutputCase> {};
+class ScreenshotExactFit : public Screenshot, public ::testing::WithParamInterface<OutputCase> {};
 
-TEST_P(ExactFit, StretchesEachAxisByItsOwnFactor) {
+TEST_P(ScreenshotExactFit, StretchesEachAxisByItsOwnFactor) {
     const auto [w, h] = GetParam();
     showScene();
     ASSERT_TRUE(sdl::renderScreenshot(path("shot.png"), w, h));
@@ -74,7 +74,7 @@ TEST_P(ExactFit, StretchesEachAxisByItsOwnFactor) {
     EXPECT_TRUE(sdltest::isBlue(shot.at((left + right) / 2, bottom + 2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputSizes, ExactFit,
+INSTANTIATE_TEST_SUITE_P(OutputSizes, ScreenshotExactFit,
                          ::testing::Values(OutputCase{800, 480}, OutputCase{400, 240}, OutputCase{1000, 240},
                                            OutputCase{640, 960}),
                          [](const auto& tc) {

@@ -54,10 +54,11 @@ class SdlFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("dunmarrow-sdl-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        // One fresh folder per case; a name built from the test's own would nest
+        // folders for parametrised names ("Sizes/0") and leave the outer one behind.
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-sdl-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot create a temporary folder";
+        dir_ = pattern;
         engine::FileUtils::instance().setResourceRoot(dir_.string());
         engine::FileUtils::instance().setWritablePath(dir_.string());
     }

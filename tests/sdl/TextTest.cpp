@@ -13,7 +13,7 @@ namespace {
 
 using namespace engine;
 
-TEST(FontMapping, NamesThePhoneFontsByTheirFreeStandIns) {
+TEST(TextFontMapping, NamesThePhoneFontsByTheirFreeStandIns) {
     const std::pair<const char*, const char*> cases[] = {{"Verdana", "DejaVuSans.ttf"},
                                                          {"Arial", "LiberationSans-Regular.ttf"},
                                                          {"arial", "LiberationSans-Regular.ttf"},

@@ -6,9 +6,9 @@ namespace {
 
 using namespace engine;
 
-class NoDisplay : public sdltest::SdlFixture, public ::testing::WithParamInterface<const char*> {};
+class WindowNoDisplay : public sdltest::SdlFixture, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(NoDisplay, OpenFailsWithAReason) {
+TEST_P(WindowNoDisplay, OpenFailsWithAReason) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     if (*GetParam())
@@ -30,6 +30,6 @@ TEST_P(NoDisplay, OpenFailsWithAReason) {
 }
 
 // SDL's own choice (which ends at its invisible "offscreen" driver) and X11 asked for by name.
-INSTANTIATE_TEST_SUITE_P(Drivers, NoDisplay, ::testing::Values("", "x11"));
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowNoDisplay, ::testing::Values("", "x11"));
 
 }  // namespace

@@ -2,43 +2,93 @@
 # A real window under Xvfb: a mouse click must reach the game as touch 0.
 # On a fresh data folder the story intro comes first, and a touch anywhere
 # moves on to the opening screen.
+#   click_reaches_game.sh GAME [GAME OPTIONS...]
+# Every step waits for what it needs (a display, a window, a scene in the
+# trace), never for a fixed time, and a failure prints the whole trace.
 set -euo pipefail
 game=$1
+shift
 work=$(mktemp -d)
+game_pid=""
+xvfb_pid=""
 cleanup() {
-  kill "${game_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
+  exec 4>&- 2>/dev/null || true
+  for pid in $game_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A write to a game that has gone is reported by the checks below, not by a signal.
+trap '' PIPE
 
-for n in $(seq 100 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+fail() {
+  echo "FAILED: $*"
+  echo "--- game trace and errors"
+  cat "$work/trace.txt" 2>/dev/null || true
+  echo "--- Xvfb"
+  cat "$work/xvfb.txt" 2>/dev/null || true
+  exit 1
+}
+
+# Xvfb picks a display no other server holds (a fixed number can belong to a
+# server whose abstract socket is shared even across a private /tmp) and
+# writes its number once it accepts connections. Without -noreset the server
+# resets whenever its last client leaves (each xdotool call below is one), and
+# a game connecting during that reset finds no display.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited before it took a display"
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb took no display within 10 s"
+display=":$(head -1 "$work/display")"
 
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 # Mesa's own allocations are not ours to check here.
 export ASAN_OPTIONS=detect_leaks=0
-printf 'wait 8\nquit\n' > "$work/script.txt"
-"$game" --data-dir "$work/data" --trace --script "$work/script.txt" > "$work/trace.txt" 2>&1 &
+# The game reads its script from a pipe, so it runs exactly as long as the test needs.
+mkfifo "$work/script"
+"$game" --data-dir "$work/data" --trace --script - "$@" <"$work/script" >"$work/trace.txt" 2>&1 &
 game_pid=$!
+exec 4>"$work/script"
+
+alive() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb on $display exited"
+  kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
+}
+# Lets the game run a tenth of a second of frames.
+run_frames() { printf 'frames 6\n' >&4 || true; sleep 0.1; }
+# wait_for WHAT SECONDS COMMAND...: runs frames until COMMAND succeeds.
+wait_for() {
+  local what=$1 tries=$(($2 * 10))
+  shift 2
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    alive
+    run_frames
+  done
+  fail "$what"
+}
+traced() { grep -qx "$1" "$work/trace.txt"; }
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Dunmarrow$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ]
+}
 
 window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Dunmarrow$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$work/trace.txt"; exit 1; }
-grep -q '^scene HelloWorld$' <(sleep 2; cat "$work/trace.txt") || { echo "story intro not shown"; cat "$work/trace.txt"; exit 1; }
+wait_for "no window appeared on $display within 30 s" 30 find_window
+wait_for "the story intro was not shown within 30 s" 30 traced 'scene HelloWorld'
 xdotool mousemove --window "$window" 400 240 click 1
-wait "$game_pid"
+wait_for "the click did not reach the game within 10 s" 10 traced 'scene LSOpeningViewLayer'
+
+printf 'quit\n' >&4 || true
+exec 4>&-
+rc=0
+wait "$game_pid" || rc=$?
 game_pid=""
-if ! grep -q '^scene LSOpeningViewLayer$' "$work/trace.txt"; then
-  echo "the click did not reach the game:"
-  cat "$work/trace.txt"
-  exit 1
-fi
-echo "click reached the game"
+[ "$rc" -eq 0 ] || fail "the game exited with status $rc"
+echo "click reached the game on $display"
