@@ -76,6 +76,35 @@ float stopAtEdge(float wanted, float limit, float& at) {
     return 0;
 }
 
+// The map's rise behind the wall and its fall when the player comes out: a
+// move like any other (moves on the map add up), which also keeps in `lift`
+// how far the cover has raised the map, so that a zoom while hidden can tell
+// the cover's part of the map's position from the pan.
+class CoverMove final : public engine::MoveBy {
+public:
+    CoverMove(double duration, float dy, float* lift) : MoveBy(duration, {0, dy}), lift_(lift) {}
+    static CoverMove* create(double duration, float dy, float* lift) {
+        return engine::make<CoverMove>(duration, dy, lift);
+    }
+    void startWithTarget(engine::Node* t) override {
+        MoveBy::startWithTarget(t);
+        liftAtStart_ = *lift_;
+    }
+
+protected:
+    void update(float t) override {
+        MoveBy::update(t);
+        *lift_ = liftAtStart_ + delta_.y * t;
+    }
+
+private:
+    float* lift_;
+    float liftAtStart_ = 0;
+};
+
+// The rifle's dip, told apart from the cover's moves when a zoom stops it.
+constexpr int kRecoilTag = 1;
+
 // The first of the level statics' valid range that a save or caller may miss.
 int validLevel(int n) { return std::clamp(n, 1, 20); }
 
@@ -652,6 +681,12 @@ void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
     }
 }
 
+bool LSGameViewLayer::isOnControl(engine::Vec2 p) const {
+    for (const engine::Node* control : {hideButton, shootButton, menuButton, loadBulletButton, switchWeaponButton})
+        if (hitTest(control, p)) return true;
+    return false;
+}
+
 void LSGameViewLayer::firePress() {
     if (!weapon) return;
     if (weapon->getBulletNum() <= 0) {
@@ -783,7 +818,7 @@ void LSGameViewLayer::playerHide() {
         engine::MoveBy::create(0.05, {0, 10}),
         engine::CallFuncN::create([this](engine::Node* n) { wallAppear(n); }),
     }));
-    mapLayer->runAction(engine::MoveBy::create(0.3, {0, 50}));
+    mapLayer->runAction(CoverMove::create(0.3, 50, &coverLift));
 }
 
 void LSGameViewLayer::playerAppear() {
@@ -797,7 +832,7 @@ void LSGameViewLayer::playerAppear() {
         engine::MoveTo::create(0.3, {0, -wall->getContentSize().height}),
         engine::CallFuncN::create([this](engine::Node* n) { wallDisappear(n); }),
     }));
-    mapLayer->runAction(engine::MoveBy::create(0.3, {0, -50}));
+    mapLayer->runAction(CoverMove::create(0.3, -50, &coverLift));
 }
 
 void LSGameViewLayer::wallAppear(engine::Node*) { isHideReady = true; }
@@ -810,8 +845,7 @@ void LSGameViewLayer::wallDisappear(engine::Node*) {
 }
 
 void LSGameViewLayer::switchWeapon() {
-    if (weapon) weapon->removeFromParentAndCleanup(true);
-    weapon = nullptr;
+    putAwayWeapon();
     const float oldScale = mapLayer->getScale();
     int next = kGrenadeSlot;
     switch (weaponSlot) {
@@ -845,6 +879,17 @@ void LSGameViewLayer::switchWeapon() {
     playEffect("SwitchWeapon1.mp3");
 }
 
+// A gun whose kind the shop gave another choice during a pause leaves its
+// magazine with it: the chosen one comes loaded at its next draw.
+void LSGameViewLayer::putAwayWeapon() {
+    if (!weapon) return;
+    const int chosen = chosenNumber(weaponSlot);
+    if (weaponSlot != kGrenadeSlot && weapon->getWeaponNo() != chosen)
+        magazineOf(weaponSlot) = chosen ? fullMagazine(weaponSlot) : 0;
+    weapon->removeFromParentAndCleanup(true);
+    weapon = nullptr;
+}
+
 // The scope's mask over the window and the field magnified; false, with the
 // view unchanged, when the mask picture is missing.
 bool LSGameViewLayer::lookThroughScope() {
@@ -857,39 +902,53 @@ bool LSGameViewLayer::lookThroughScope() {
     return true;
 }
 
+// The battlefield point under the crosshair comes under the scope's centre,
+// three times larger; behind the wall too, where the map keeps its lift.
 void LSGameViewLayer::zoomIn() {
-    if (!lookThroughScope() || isHidden) return;
+    if (!lookThroughScope()) return;
     const engine::Size win = winSize();
     stopViewMoves();
-    const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
-    moveDeltaX = (c.x - m.x - 400) * 3;
-    moveDeltaY = (c.y - m.y - 240) * 3;
-    gunFocus->setPosition(win.width / 2, win.height / 2);
-    mapLayer->setPosition(0, 0);
-    moving(2);
+    withoutCoverLift([&] {
+        const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
+        moveDeltaX = (c.x - m.x - 400) * 3;
+        moveDeltaY = (c.y - m.y - 240) * 3;
+        gunFocus->setPosition(win.width / 2, win.height / 2);
+        mapLayer->setPosition(0, 0);
+        moving(2);
+    });
 }
 
 // Recoil moves still under way would carry the crosshair and the field off
 // the place the zoom puts them (a machine gun's climb returning, say, would
-// leave the scope's crosshair off its centre). Out of cover no other moves
-// run on them.
+// leave the scope's crosshair off its centre). The cover's rise or fall goes
+// on.
 void LSGameViewLayer::stopViewMoves() {
     gunFocus->stopAllActions();
-    mapLayer->stopAllActions();
+    mapLayer->stopActionByTag(kRecoilTag);
 }
 
+void LSGameViewLayer::withoutCoverLift(const std::function<void()>& change) {
+    mapLayer->setPositionY(mapLayer->getPositionY() - coverLift);
+    change();
+    mapLayer->setPositionY(mapLayer->getPositionY() + coverLift);
+}
+
+// The crosshair keeps its battlefield point (within the pan limits of
+// crosshair mode), behind the wall as in the open, so that the field stays on
+// screen.
 void LSGameViewLayer::zoomOut(float oldScale) {
     mapLayer->setScale(1.0f);
-    if (isHidden) return;
     stopViewMoves();
-    const engine::Vec2 m = mapLayer->getPosition();
-    // The crosshair keeps its battlefield point: the pan shrinks by the zoom
-    // being left (3 from the scope, 1 from the other guns).
-    const float shrink = oldScale > 0 ? oldScale : 1.0f;
-    moveDeltaX = -m.x / shrink;
-    moveDeltaY = -m.y / shrink;
-    mapLayer->setPosition(0, 0);
-    moving(1);
+    withoutCoverLift([&] {
+        const engine::Vec2 m = mapLayer->getPosition();
+        // The pan shrinks by the zoom being left (3 from the scope, 1 from
+        // the other guns).
+        const float shrink = oldScale > 0 ? oldScale : 1.0f;
+        moveDeltaX = -m.x / shrink;
+        moveDeltaY = -m.y / shrink;
+        mapLayer->setPosition(0, 0);
+        moving(1);
+    });
 }
 
 void LSGameViewLayer::changeWeapon(int slot) {
@@ -968,10 +1027,15 @@ void LSGameViewLayer::applyRecoil(int number) {
     float r = weapon->getRecoil();
     const float top = winSize().height;
     if (isSniper(number)) {
+        // The dip stops at the field's lowest pan for the scope, -550; below
+        // it (the drag reaches -720) there is no room for one, and the view
+        // never kicks upward.
         const float y = mapLayer->getPositionY();
-        if (y - r < -550) r = y + 550;
-        mapLayer->runAction(
-            engine::Sequence::create({engine::MoveBy::create(0.1, {0, -r}), engine::MoveBy::create(0.1, {0, r})}));
+        if (y - r < -550) r = std::max(y + 550, 0.0f);
+        engine::Action* dip =
+            engine::Sequence::create({engine::MoveBy::create(0.1, {0, -r}), engine::MoveBy::create(0.1, {0, r})});
+        dip->setTag(kRecoilTag);
+        mapLayer->runAction(dip);
     } else if (isPistol(number)) {
         const float y = gunFocus->getPositionY();
         const float d = std::min(y + r, top) - y;
@@ -1442,10 +1506,11 @@ void LSGameViewLayer::gameContinue() {
     RevursivelyResumeAllChildren(this);
     const int oldNumbers[] = {0, pistolNo, machineGunNo, awpNo};
     readChosenWeapons();
-    // A gun newly chosen in the shop comes loaded, as at the start of a level.
+    // A gun newly chosen in the shop comes loaded, as at the start of a level;
+    // the gun in hand keeps its magazine until it is put away.
     for (int slot : {kPistolSlot, kMachineGunSlot, kAwpSlot}) {
         const int number = chosenNumber(slot);
-        if (number != oldNumbers[slot]) magazineOf(slot) = number ? fullMagazine(slot) : 0;
+        if (number != oldNumbers[slot] && slot != weaponSlot) magazineOf(slot) = number ? fullMagazine(slot) : 0;
     }
     bulletNumUpdate(nullptr);
     if (isDoorsShown)

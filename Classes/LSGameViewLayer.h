@@ -2,6 +2,8 @@
 // The battle: one level played on a full-screen colour layer that owns the
 // battlefield map, the weapon in hand, the HUD, the timed attackers, the rooms
 // behind the doors and the end of the level.
+#include <functional>
+
 #include "TouchPoint.h"
 #include "engine/Engine.h"
 
@@ -62,6 +64,9 @@ public:
     void doorClosed();
     int getCurrentDoors() const { return currentDoor; }
     void setHasHandleTouchInAdytum(bool value) { hasHandleTouchInAdytum = value; }
+    // Whether a screen point lies on one of the controls (hide, fire, pause,
+    // reload, switch): such a touch is theirs alone, never the doors' below.
+    bool isOnControl(engine::Vec2 p) const;
 
     // ---- firing, reloading and hits ----
     void shoot(engine::Ref* object);
@@ -189,6 +194,7 @@ private:
     // the weapon in hand: created, printed and added; a gun then gets its
     // number and magazine
     void holdWeapon(int slot);
+    void putAwayWeapon();
     void loadGun(int weaponNo, int magazine);
     bool lookThroughScope();
 
@@ -201,6 +207,8 @@ private:
     void applyRecoil(int weaponNo);
     void zoomIn();
     void stopViewMoves();
+    // Runs `change` on the map's position as it would be out of cover.
+    void withoutCoverLift(const std::function<void()>& change);
     void zoomOut(float oldScale);
     void endTouches(const engine::TouchList& touches);
 
@@ -252,6 +260,7 @@ private:
     engine::Sprite* gunSprite = nullptr;
     engine::Sprite* shootSpark = nullptr;
     float moveDeltaX = 0, moveDeltaY = 0;
+    float coverLift = 0;  // how far the cover's moves have raised the map
     int swayDirection = 1;
     float swayOffset = 0, recoilOffset = 0;
     TouchPointMap touchPoints;

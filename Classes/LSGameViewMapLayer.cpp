@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <array>
+
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
 #include "tables/LevelTables.h"
@@ -36,13 +38,28 @@ engine::CallFuncN* removeWhenDone() {
     return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
 }
 
+// The 48-bit state of the generator behind lrand48, read without a draw:
+// seed48 hands back the state it replaces, which goes straight back in.
+std::array<unsigned short, 3> sharedGeneratorState() {
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* current = seed48(probe);
+    std::array<unsigned short, 3> state = {current[0], current[1], current[2]};
+    unsigned short restore[3] = {state[0], state[1], state[2]};
+    seed48(restore);
+    return state;
+}
+
 }  // namespace
 
 LSGameViewMapLayer* LSGameViewMapLayer::create() { return engine::create<LSGameViewMapLayer>(); }
 
 LSGameViewMapLayer::LSGameViewMapLayer() {
     setName("LSGameViewMapLayer");
-    placementSeed[1] = static_cast<unsigned short>(level);
+    // Each game (its seed and what it has drawn so far) gives the patrols
+    // their own start points, while the shared sequence loses no draw.
+    const std::array<unsigned short, 3> game = sharedGeneratorState();
+    for (std::size_t i = 0; i < game.size(); ++i) placementSeed[i] ^= game[i];
+    placementSeed[1] ^= static_cast<unsigned short>(level);
 }
 
 LSGameViewMapLayer::~LSGameViewMapLayer() = default;
@@ -206,6 +223,8 @@ void LSGameViewMapLayer::onTouchesBegan(const engine::TouchList& touches) {
     LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();
     if (battle->getCurrentDoors() != 0) return;
     for (engine::Touch* touch : touches) {
+        // A door's box is twice its picture and reaches under the HUD.
+        if (battle->isOnControl(touch->getLocation())) continue;
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         for (std::size_t i = 0; i < doors.size(); ++i) {
             const engine::Rect box = doors[i]->boundingBox();

@@ -245,7 +245,7 @@ TEST_F(BattleTest, PauseFreezesAndContinueResumes) {
     h.back();  // the menu's back key continues
     EXPECT_TRUE(childrenOf<LSGameMenu>(battle).empty());
     EXPECT_EQ(battle->getPistolNo(), 6);
-    EXPECT_EQ(battle->getPistolBulletNum(), 5) << "the new pistol comes loaded from its own stock";
+    EXPECT_EQ(battle->getPistolBulletNum(), 12) << "the pistol in hand keeps its magazine";
     h.wait(1.05);
     EXPECT_EQ(battle->getTimeLeft(), left - 1);
     // The pistol in hand stays until the next switch.
@@ -253,6 +253,7 @@ TEST_F(BattleTest, PauseFreezesAndContinueResumes) {
     tapButton(battle->getSwitchWeaponButton());
     tapButton(battle->getSwitchWeaponButton());
     EXPECT_EQ(battle->getWeapon()->getWeaponNo(), 6);
+    EXPECT_EQ(battle->getPistolBulletNum(), 5) << "the new pistol comes loaded from its own stock";
     EXPECT_EQ(battle->getGunSprite()->getFrameName(), "Pistol2.png");
 }
 

@@ -195,7 +195,7 @@ TEST_F(BattleTest, ZoomOutFromAPannedGunKeepsTheCrosshairOnItsPoint) {
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(180, 200));
 }
 
-TEST_F(BattleTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
+TEST_F(BattleTest, SwitchingToTheSniperWhileHiddenCentresTheScope) {
     Loadout l = sniper();
     l.pistolNo = 3;
     start(1, l);
@@ -207,8 +207,10 @@ TEST_F(BattleTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
     EXPECT_EQ(battle->getWeaponSlot(), 3);
     EXPECT_EQ(map->getScale(), 3.0f);
     EXPECT_NE(battle->getAwpMask(), nullptr);
-    EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(100, 100));
-    EXPECT_EQ(map->getPosition(), engine::Vec2(0, 50));
+    // As in the open, (-300, -140) from the centre comes under the scope's
+    // centre, and the wall's lift stays on the map.
+    EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(400, 240));
+    EXPECT_EQ(map->getPosition(), engine::Vec2(900, 420 + 50));
 }
 
 }  // namespace
