@@ -21,6 +21,8 @@
 #include "LSWeaponPistol.h"
 #include "NodeTree.h"
 #include "SaveGame.h"
+#include "ScreenKit.h"
+#include "Switches.h"
 #include "tables/LevelTables.h"
 #include "tables/WeaponTables.h"
 
@@ -29,8 +31,6 @@ LSGameViewLayer* LSGameViewLayer::sharedInstance = nullptr;
 
 namespace {
 
-// Weapon slots.
-constexpr int kPistolSlot = 1, kMachineGunSlot = 2, kAwpSlot = 3, kGrenadeSlot = 4;
 constexpr float kScopeScale = 3.0f;
 // The battlefield picture is 1280 x 480 points at scale 1.
 constexpr float kFieldWidth = 1280, kFieldHeight = 480;
@@ -43,11 +43,8 @@ bool isMachineGun(int weaponNo) { return weaponKind(weaponNo) == kMachineGunKind
 // Guns whose held picture kicks when they fire.
 bool hasKickingPicture(int weaponNo) { return !isSniper(weaponNo) && weaponNo != kGrenadeNo; }
 
-engine::Size winSize() { return engine::Director::instance().getWinSize(); }
-
-engine::CallFuncN* removeWhenDone() {
-    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
-}
+using screen::removeWhenDone;
+using screen::winSize;
 
 engine::Animation* numberedAnimation(const char* format, std::initializer_list<int> numbers, float delay,
                                      unsigned loops = 1) {
@@ -57,8 +54,6 @@ engine::Animation* numberedAnimation(const char* format, std::initializer_list<i
 }
 
 engine::Size sizeOf(const engine::Node* n) { return n ? n->getContentSize() : engine::Size(); }
-
-bool hitTest(const engine::Node* button, engine::Vec2 p) { return button && button->boundingBox().containsPoint(p); }
 
 float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
@@ -223,10 +218,8 @@ int LSGameViewLayer::chosenNumber(int slot) const {
     }
 }
 
-bool LSGameViewLayer::setting(const char* key) { return engine::UserDefault::instance().getBoolForKey(key, false); }
-
 void LSGameViewLayer::playEffect(const std::string& file) const {
-    if (setting("hasEffect")) engine::AudioEngine::instance().playEffect(file);
+    if (switches::effectsOn()) engine::AudioEngine::instance().playEffect(file);
 }
 
 void LSGameViewLayer::setLife(int value) {
@@ -308,7 +301,7 @@ bool LSGameViewLayer::init() {
 }
 
 void LSGameViewLayer::playLevelMusic() {
-    if (!setting("hasMusic")) return;
+    if (!switches::musicOn()) return;
     auto& audio = engine::AudioEngine::instance();
     if (level % 2 == 0) {
         audio.stopBackgroundMusic();
@@ -618,7 +611,7 @@ void LSGameViewLayer::timeUpdate(float) {
 }
 
 void LSGameViewLayer::updateNPCNum(int count, int killKind) {
-    if (killKind == -1) {
+    if (killKind == kStartingCount) {
         enemiesLeft = count;
         if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
         return;
@@ -658,18 +651,18 @@ void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
     isHidePressed = false;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 p = touch->getLocation();
-        if (hitTest(hideButton, p)) {
+        if (screen::hits(hideButton, p)) {
             if (hasHandleTouchInAdytum)
                 hasHandleTouchInAdytum = false;
             else
                 isHidePressed = true;
-        } else if (hitTest(shootButton, p)) {
+        } else if (screen::hits(shootButton, p)) {
             firePress();
-        } else if (hitTest(menuButton, p)) {
+        } else if (screen::hits(menuButton, p)) {
             openPauseMenu();
-        } else if (hitTest(loadBulletButton, p)) {
+        } else if (screen::hits(loadBulletButton, p)) {
             if (!isReloading && !isBulletNumFull()) startReload();
-        } else if (hitTest(switchWeaponButton, p)) {
+        } else if (screen::hits(switchWeaponButton, p)) {
             switchWeapon();
         } else {
             // Only ids 0..9 have a clock entry; other fingers do not aim.
@@ -683,7 +676,7 @@ void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
 
 bool LSGameViewLayer::isOnControl(engine::Vec2 p) const {
     for (const engine::Node* control : {hideButton, shootButton, menuButton, loadBulletButton, switchWeaponButton})
-        if (hitTest(control, p)) return true;
+        if (screen::hits(control, p)) return true;
     return false;
 }
 
@@ -771,7 +764,7 @@ void LSGameViewLayer::moveCrosshair() {
 
 void LSGameViewLayer::moving(int mode) {
     const engine::Vec2 before = gunFocus->getPosition();
-    if (mode == 1)
+    if (mode == kCrosshairMode)
         moveCrosshair();
     else
         dragMap(-kFieldHeight * mapLayer->getScale() / 2 + kScopeMargin);
@@ -785,7 +778,7 @@ void LSGameViewLayer::onTouchesCancelled(const engine::TouchList& touches) { end
 void LSGameViewLayer::endTouches(const engine::TouchList& touches) {
     moveDeltaX = moveDeltaY = 0;
     for (engine::Touch* touch : touches) {
-        if (hitTest(hideButton, touch->getLocation()) && isHidePressed) {
+        if (screen::hits(hideButton, touch->getLocation()) && isHidePressed) {
             const bool roomOpen = isDoorsShown && currentDoor != 0;
             if (!roomOpen && isHideReady) {
                 if (isHidden)
@@ -914,7 +907,7 @@ void LSGameViewLayer::zoomIn() {
         moveDeltaY = (c.y - m.y - 240) * 3;
         gunFocus->setPosition(win.width / 2, win.height / 2);
         mapLayer->setPosition(0, 0);
-        moving(2);
+        moving(kMapDragMode);
     });
 }
 
@@ -947,7 +940,7 @@ void LSGameViewLayer::zoomOut(float oldScale) {
         moveDeltaX = -m.x / shrink;
         moveDeltaY = -m.y / shrink;
         mapLayer->setPosition(0, 0);
-        moving(1);
+        moving(kCrosshairMode);
     });
 }
 
@@ -973,7 +966,7 @@ void LSGameViewLayer::showDoors() {
     const long first = lrand48();
     doorKinds[0] = static_cast<int>(first % 3) + 1;
     int left[2], n = 0;
-    for (int kind = 1; kind <= 3; ++kind)
+    for (int kind = LSAdytum::kBombRoom; kind <= LSAdytum::kHostageRoom; ++kind)
         if (kind != doorKinds[0]) left[n++] = kind;
     const long second = lrand48();
     doorKinds[1] = second % 2 == 0 ? left[0] : left[1];
@@ -1083,7 +1076,7 @@ void LSGameViewLayer::throwGrenade() {
 }
 
 void LSGameViewLayer::grenadeExplosion(engine::Node* grenade) {
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     const engine::Vec2 m = mapLayer->getPosition();
     engine::Vec2 q = grenade->getPosition() + m;
     if (q.y > 240) q.y = 240;
@@ -1220,7 +1213,7 @@ void LSGameViewLayer::takeEnemyHit(engine::Vec2 woundAt) {
         return;
     }
     setLife(life - 5);
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
+    switches::vibrate(kStatusHitVibration);
     if (life > 0) {
         engine::Node* hurt = addPicture("LSHurt.png", woundAt, 0);
         playEffect("player_injured.mp3");
@@ -1251,7 +1244,7 @@ void LSGameViewLayer::adytumNpcShoot() {
 void LSGameViewLayer::playerDied() { gameOver(nullptr); }
 
 void LSGameViewLayer::adytumExplosion(engine::Ref*) {
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     setTouchEnabled(false);
     RevursivelyStopAllChildren(this);
     if (LSParticleBomb* bomb = LSParticleBomb::create()) {
@@ -1349,7 +1342,7 @@ void LSGameViewLayer::helicopterShoot(engine::Node* helicopter) {
     fadeAway(addPicture("LSGetHurt.png", {win.width / 2, win.height / 2}, 0), 2.0, removeWhenDone());
     addMuzzleFlash(helicopter, {159, 64}, 2.0, 2880);
     setLife(life - 80);
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     if (life == 0) {
         playEffect("player_killed.mp3");
         gameOver(nullptr);
@@ -1526,7 +1519,7 @@ void LSGameViewLayer::RevursivelyStopAllChildren(engine::Node* node) { nodetree:
 
 void LSGameViewLayer::onEnter() {
     LayerColor::onEnter();
-    LSAdHandler::callAndroidFunction(6);
+    LSAdHandler::callAndroidFunction(kStatusBattle);
 }
 
 void LSGameViewLayer::update(float) {

@@ -44,6 +44,9 @@ public:
     void changeGunPortrait(int weaponNo);
     void updateTimeLabel();
     void timeUpdate(float dt);
+    // Kill kinds: the map's starting report, an ordinary (or grenade) kill, a
+    // kill of a far enemy; kinds 2 and 3 are reserved rows of the reward table.
+    static constexpr int kStartingCount = -1, kOrdinaryKill = 0, kFarKill = 1;
     void updateNPCNum(int count, int killKind);
     void shootHeadNumIncreased();
     void removeNodeFromParent(engine::Node* node);
@@ -52,6 +55,8 @@ public:
     void initMoneyLabel();
 
     // ---- controls ----
+    // Modes of `moving`: the crosshair moves, or the map is dragged under it.
+    static constexpr int kCrosshairMode = 1, kMapDragMode = 2;
     void moving(int mode);
     void playerHide();
     void playerAppear();
@@ -167,6 +172,8 @@ public:
 
     static int level;
     static constexpr int kTrackedTouches = 10;  // touch ids 0..9 may aim
+    // Weapon slots, the kinds `weaponSlot` names.
+    static constexpr int kPistolSlot = 1, kMachineGunSlot = 2, kAwpSlot = 3, kGrenadeSlot = 4;
 
 private:
     static LSGameViewLayer* sharedInstance;
@@ -224,7 +231,6 @@ private:
     void fadeAway(engine::Node* picture, double seconds, engine::Action* last);
     engine::Sprite* addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder);
     void playEffect(const std::string& file) const;
-    static bool setting(const char* key);
 
     // level flow and timing
     int timeLeft = 0;

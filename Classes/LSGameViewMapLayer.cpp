@@ -6,6 +6,7 @@
 
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
+#include "ScreenKit.h"
 #include "tables/LevelTables.h"
 #include "tables/WeaponTables.h"
 
@@ -18,7 +19,8 @@ constexpr float kFarScale = 0.4f;
 constexpr float kBlastSide = 150.0f;
 constexpr float kHeadShare = 25.0f / 91.0f;
 
-engine::Size winSize() { return engine::Director::instance().getWinSize(); }
+using screen::removeWhenDone;
+using screen::winSize;
 
 bool isPistol(int weaponNo) { return weaponKind(weaponNo) == kPistolKind; }
 
@@ -32,10 +34,6 @@ const std::vector<std::string>& deathFrames(int kind) {
         {"LSNpcDied51.png", "LSNpcDied52.png"},
     };
     return frames[static_cast<std::size_t>(kind)];
-}
-
-engine::CallFuncN* removeWhenDone() {
-    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
 }
 
 // The 48-bit state of the generator behind lrand48, read without a draw:
@@ -86,7 +84,7 @@ bool LSGameViewMapLayer::init() {
 void LSGameViewMapLayer::initNPCSprite() {
     npcs.clear();
     remainingNpcNum = levelNpcNum[level - 1];
-    LSGameViewLayer::sharedLSGameViewLayer()->updateNPCNum(remainingNpcNum, -1);
+    LSGameViewLayer::sharedLSGameViewLayer()->updateNPCNum(remainingNpcNum, LSGameViewLayer::kStartingCount);
     const int onField = gangterLevelNum[level - 1];
     for (int i = 0; i < onField; ++i) {
         const int slot = getRandomIndexOfTheArray(-1);
@@ -137,7 +135,7 @@ void LSGameViewMapLayer::placePatrolNpc(int slot, bool atLevelStart) {
     npc->setPosition(static_cast<float>(cx - range / 2 + range * uniform01()), y);
     npc->setCenterPos({cx, y});
     npc->setRange(range);
-    npc->setNPCType(0);
+    npc->setNPCType(LSGameNPC::kPatrol);
     addChild(npc, 3);
     npc->startPatrol();
     if (cy > winSize().height / 2) npc->setScale(kFarScale);
@@ -155,7 +153,7 @@ void LSGameViewMapLayer::placeWindowNpc(int slot, bool atLevelStart) {
     npc->setPosition(hide);
     npc->setDisplayPos(display);
     npc->setHidePos(hide);
-    npc->setNPCType(1);
+    npc->setNPCType(LSGameNPC::kWindow);
     addChild(npc, 1);
     if (display.y > winSize().height / 2)
         npc->setScale(kFarScale);
@@ -247,9 +245,9 @@ void LSGameViewMapLayer::onTouchesEnded(const engine::TouchList&) {}
 void LSGameViewMapLayer::killNpc(int index, int killKind) {
     const engine::RefPtr<LSGameNPC> npc(npcs[static_cast<std::size_t>(index)]);
     int deathKind = 0;
-    if (npc->getNPCType() == 1)
+    if (npc->getNPCType() == LSGameNPC::kWindow)
         deathKind = 1;
-    else if (npc->getNPCType() == 2)
+    else if (npc->getNPCType() == LSGameNPC::kBandit)
         deathKind = npc->getAdytumNPCType() + 1;
     npcDied(deathKind, npc->getPosition(), npc->getZOrder());
     remainingNpcNum -= 1;
@@ -264,12 +262,12 @@ bool LSGameViewMapLayer::playerShoot(engine::Vec2 point, int weaponNo) {
     const float halfHeight = winSize().height / 2;
     for (int i = static_cast<int>(npcs.size()) - 1; i >= 0; --i) {
         LSGameNPC* npc = npcs[static_cast<std::size_t>(i)];
-        if (npc->getNPCType() == 1 && !grenade && shootTheCover(point)) continue;
+        if (npc->getNPCType() == LSGameNPC::kWindow && !grenade && shootTheCover(point)) continue;
         if (npc->getScale() < 1.0f) {
             if (isPistol(weaponNo) || grenade) continue;
             const engine::Rect box = getNodeBoundingBox(npc);
             if (box.containsPoint(point)) {
-                killNpc(i, 1);
+                killNpc(i, LSGameViewLayer::kFarKill);
                 if (hasShootTheHead(box, point)) LSGameViewLayer::sharedLSGameViewLayer()->shootHeadNumIncreased();
                 return true;
             }
@@ -278,12 +276,12 @@ bool LSGameViewMapLayer::playerShoot(engine::Vec2 point, int weaponNo) {
         if (grenade) {
             engine::Rect blast(point.x - kBlastSide / 2, point.y - kBlastSide / 2, kBlastSide, kBlastSide);
             if (blast.origin.y + kBlastSide > halfHeight) blast.size.height = halfHeight - blast.origin.y;
-            if (getNodeBoundingBox(npc).intersectsRect(blast)) killNpc(i, 0);
+            if (getNodeBoundingBox(npc).intersectsRect(blast)) killNpc(i, LSGameViewLayer::kOrdinaryKill);
             continue;
         }
         const engine::Rect box = getNodeBoundingBox(npc);
         if (box.containsPoint(point)) {
-            killNpc(i, 0);
+            killNpc(i, LSGameViewLayer::kOrdinaryKill);
             if (hasShootTheHead(box, point)) LSGameViewLayer::sharedLSGameViewLayer()->shootHeadNumIncreased();
             return true;
         }
@@ -298,9 +296,9 @@ bool LSGameViewMapLayer::shootFoot(engine::Vec2 point, int weaponNo) {
     bool mark = false;
     for (int i = static_cast<int>(npcs.size()) - 1; i >= 0 && !mark; --i) {
         LSGameNPC* npc = npcs[static_cast<std::size_t>(i)];
-        if (npc->getNPCType() == 1) {
+        if (npc->getNPCType() == LSGameNPC::kWindow) {
             mark = shootTheCover(point);
-        } else if (npc->getNPCType() == 0) {
+        } else if (npc->getNPCType() == LSGameNPC::kPatrol) {
             const engine::Rect box = getNodeBoundingBox(npc);
             const auto footHeight = static_cast<float>(box.size.height * 2.0 / 3.0);
             const auto footWidth = static_cast<float>(2.0 * box.size.width);
