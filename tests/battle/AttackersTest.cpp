@@ -1,6 +1,7 @@
 // What hits the player: battlefield enemies, room enemies, helicopters and
 // the armoured vehicle, with and without the wall; and how a level ends.
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSAdytum.h"
 #include "LSFailure.h"
 #include "LSGameMenu.h"
@@ -23,7 +24,7 @@ TEST_F(BattleTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
     EXPECT_FLOAT_EQ(battle->getLifeBar()->getPercentage(), 95);
     EXPECT_TRUE(h.traced("effect player_injured.mp3"));
     EXPECT_EQ(countPictures(battle, "LSHurt.png"), 1);
-    EXPECT_EQ(h.statusCodes().back(), 10500);
+    EXPECT_EQ(h.statusCodes().back(), kStatusHitVibration);
     h.wait(1.4);
     EXPECT_EQ(countPictures(battle, "LSHurt.png"), 0);
 
@@ -117,7 +118,7 @@ TEST_F(BattleTest, HelicopterTimeIsLostWhileARoomIsOpen) {
     start(1, pistol());
     hideAndWait(h, battle);
     const int when = battle->getHelicopterTimes()[0];
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     // The bomb room holds no enemy; it is left again before its bomb goes off.
     int bombDoor = 0;
     while (battle->getDoorKinds()[bombDoor] != 1) ++bombDoor;
@@ -259,7 +260,7 @@ TEST_F(BattleTest, PauseFreezesAndContinueResumes) {
 
 TEST_F(BattleTest, ClosedRoomsStayClosedAfterAResume) {
     start(1, pistol());
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     battle->doorOpen(0);
     battle->gamePause();
     battle->gameContinue();

@@ -18,7 +18,7 @@ protected:
         ASSERT_EQ(map->getPositionX(), 240.0f * static_cast<float>(side));
     }
     void clearField() {
-        battle->updateNPCNum(0, 0);
+        battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
         ASSERT_EQ(map->getDoors().size(), 3u);
     }
     // Whether a screen point falls in a door's touch box, as the map sees it.

@@ -31,7 +31,7 @@ TEST_P(HiddenScope, LeavingTheScopeKeepsTheFieldInView) {
     toggleCover();
     h.wait(GetParam());
     switchWeapon();
-    ASSERT_EQ(battle->getWeaponSlot(), 4);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kGrenadeSlot);
     h.wait(0.5);
     // In the open: the crosshair goes 1500 / 3 to the right, stops at the
     // edge, and the 100 points left over pan the field.
@@ -48,12 +48,12 @@ TEST_P(HiddenScope, EnteringTheScopeCentresItsCrosshair) {
     Loadout l = sniper();
     l.machineGunNo = 2;
     start(1, l);
-    ASSERT_EQ(battle->getWeaponSlot(), 2);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kMachineGunSlot);
     placeCrosshair({500, 300});
     toggleCover();
     h.wait(GetParam());
     switchWeapon();
-    ASSERT_EQ(battle->getWeaponSlot(), 3);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kAwpSlot);
     h.wait(0.5);
     // In the open: the point under the crosshair, (100, 60) from the
     // centre, comes under the scope's centre three times larger.
