@@ -219,7 +219,9 @@ void LSGameViewMapLayer::showDoors() {
 
 void LSGameViewMapLayer::onTouchesBegan(const engine::TouchList& touches) {
     LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();
-    if (battle->getCurrentDoors() != 0) return;
+    // With an overlay up (the pause menu, the shop, a result screen) the
+    // battle takes no touches, and neither do the doors under the overlay.
+    if (battle->getCurrentDoors() != 0 || !battle->isTouchEnabled()) return;
     for (engine::Touch* touch : touches) {
         // A door's box is twice its picture and reaches under the HUD.
         if (battle->isOnControl(touch->getLocation())) continue;

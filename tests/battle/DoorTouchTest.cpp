@@ -1,7 +1,10 @@
 // The doors of a cleared field against the HUD: a door's touch box is twice
 // its picture and reaches under the controls, which keep their touches.
+#include "../screens/ScreenFixture.h"
 #include "BattleFixture.h"
+#include "LSFailure.h"
 #include "LSGameMenu.h"
+#include "LSShop.h"
 
 namespace battletest {
 namespace {
@@ -30,6 +33,21 @@ protected:
                 return true;
         }
         return false;
+    }
+    // A tap on the centre of each door's picture, through whatever lies over
+    // it, except where one of `buttons` would take it. Returns the taps made.
+    int tapEveryDoor(const std::vector<const engine::Node*>& buttons = {}) {
+        int taps = 0;
+        for (const auto& door : map->getDoors()) {
+            const engine::Vec2 p = map->convertToWorldSpace(door->getPosition());
+            bool onAButton = false;
+            for (const engine::Node* b : buttons) onAButton = onAButton || screens::worldBox(b).containsPoint(p);
+            if (onAButton) continue;
+            h.tap(p);
+            h.step();
+            ++taps;
+        }
+        return taps;
     }
     void expectNoRoomOpen() {
         EXPECT_EQ(battle->getCurrentDoors(), 0);
@@ -73,6 +91,36 @@ TEST_F(DoorTouch, ATouchNoControlTakesOpensTheDoor) {
     h.tap(door);
     EXPECT_EQ(battle->getCurrentDoors(), 3);
     EXPECT_TRUE(battle->getRooms()[2]->isVisible());
+}
+
+// Overlays over the battle (here the shop opened from the pause menu, and the
+// failure screen) leave the doors under them shut.
+TEST_F(DoorTouch, TheShopOverThePausedBattleKeepsTheDoorsShut) {
+    start(1, pistol());
+    clearField();
+    tapButton(battle->getMenuButton());
+    const std::vector<LSGameMenu*> menus = childrenOf<LSGameMenu>(battle);
+    ASSERT_EQ(menus.size(), 1u);
+    h.tap(screens::centreOf(menus[0]->getChildByTag(LSGameMenu::kShop)));
+    h.step();
+    ASSERT_NE(screens::find<LSShop>(battle, "LSShop"), nullptr);
+    EXPECT_EQ(tapEveryDoor(), 3);
+    expectNoRoomOpen();
+}
+
+TEST_F(DoorTouch, TheFailureScreenKeepsTheDoorsShut) {
+    start(1, pistol());
+    clearField();
+    battle->gameOver(nullptr);
+    h.wait(3.5);
+    const std::vector<LSFailure*> failure = childrenOf<LSFailure>(battle);
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_GT(tapEveryDoor({failure[0]->getReplayButton(), failure[0]->getShopButton(), failure[0]->getSelectButton()}),
+              0);
+    expectNoRoomOpen();
+    // No bomb goes off under the screen, and no second one comes.
+    h.wait(12);
+    EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
 }
 
 }  // namespace
