@@ -8,6 +8,7 @@
 #include "LSGameViewLayer.h"
 #include "LSOpeningView.h"
 #include "SaveGame.h"
+#include "Switches.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -35,20 +36,19 @@ void loadAtlases() {
 
 // A missing switch counts as on and is stored as on; a stored "off" stays.
 bool storeSwitchIfOn(const char* key) {
-    auto& settings = engine::UserDefault::instance();
-    if (!settings.getBoolForKey(key, true)) return false;
-    settings.setBoolForKey(key, true);
+    if (!switches::isOn(key, true)) return false;
+    engine::UserDefault::instance().setBoolForKey(key, true);
     return true;
 }
 
 void storeSwitches() {
-    if (storeSwitchIfOn("hasMusic")) {
+    if (storeSwitchIfOn(switches::kMusic)) {
         auto& audio = engine::AudioEngine::instance();
         audio.preloadBackgroundMusic("bkMusic.mp3");
         audio.playBackgroundMusic("bkMusic.mp3", true);
     }
-    storeSwitchIfOn("hasEffect");
-    storeSwitchIfOn("hasVibration");
+    storeSwitchIfOn(switches::kEffect);
+    storeSwitchIfOn(switches::kVibration);
 }
 
 void seedWeaponRows(DBHandler& db) {

@@ -32,9 +32,9 @@ struct BanditLook {
     int npcType;
 };
 // Room enemy kinds 1 and 2; the guard (kind 3) is placed beside the hostage.
-constexpr BanditLook kBanditLooks[] = {{"LSAdytumBandit1.png", 2}, {"LSAdytumBanditAnim5.png", 4}};
+constexpr BanditLook kBanditLooks[] = {{"LSAdytumBandit1.png", LSGameNPC::kBandit},
+                                       {"LSAdytumBanditAnim5.png", LSGameNPC::kBanditSecondLook}};
 constexpr const char* kGuardFrame = "LSAdytumBanditAnim3.png";
-constexpr int kGuardNpcType = 3;
 constexpr int kGuardKind = 3;
 
 // Death frames by death kind (the room enemy kind plus one).
@@ -48,9 +48,7 @@ const std::vector<std::string>* deathFrames(int deathKind) {
     return &kinds[deathKind - 2];
 }
 
-engine::Size winSize() { return engine::Director::instance().getWinSize(); }
-
-bool vibrationOn() { return engine::UserDefault::instance().getBoolForKey("hasVibration", false); }
+using screen::winSize;
 
 engine::Rect squareAround(engine::Vec2 centre, float side) {
     return {centre.x - side / 2, centre.y - side / 2, side, side};
@@ -104,7 +102,7 @@ bool LSAdytum::init() {
 
 void LSAdytum::onEnter() {
     LayerColor::onEnter();
-    LSAdHandler::callAndroidFunction(11);
+    LSAdHandler::callAndroidFunction(kStatusRoom);
 }
 
 // ---- filling --------------------------------------------------------------
@@ -113,14 +111,14 @@ void LSAdytum::show(int roomMode) {
     mode = roomMode;
     const int enemies = npcNum[levelRow()];
     switch (mode) {
-        case 1:
+        case kBombRoom:
             fillBombRoom();
             break;
-        case 2:
+        case kBanditRoom:
             fillBanditRoom(enemies);
             checkNpc(gunFocus->getPosition());
             break;
-        case 3:
+        case kHostageRoom:
             fillHostageRoom(enemies);
             checkNpc(gunFocus->getPosition());
             break;
@@ -163,7 +161,7 @@ void LSAdytum::fillHostageRoom(int enemies) {
     const engine::Vec2 h = hostage->getPosition();
     guard->setPosition(h.x + hostageSize.width / 2 + guard->getContentSize().width / 2, h.y);
     addChild(guard, 0);
-    guard->setNPCType(kGuardNpcType);
+    guard->setNPCType(LSGameNPC::kGuard);
     guard->setAdytumNPCType(kGuardKind);
     npcs.push_back(guard);
 }
@@ -187,13 +185,13 @@ void LSAdytum::fillBombRoom() {
 // ---- opening and closing ----------------------------------------------------
 
 void LSAdytum::comeToShow() {
-    if (mode == 1) {
+    if (mode == kBombRoom) {
         if (!isTimerRunning) {
             schedule(
                 kCountdownKey, [this](float dt) { timeUpdate(dt); }, kCountdownInterval);
             isTimerRunning = true;
         }
-    } else if (mode == 2 || mode == 3) {
+    } else if (hasEnemies(mode)) {
         RevursivelyResumeAllChildren(this);
     }
     setVisible(true);
@@ -201,7 +199,7 @@ void LSAdytum::comeToShow() {
 }
 
 void LSAdytum::runInBackground() {
-    if (mode == 2 || mode == 3) RevursivelyPauseAllChildren(this);
+    if (hasEnemies(mode)) RevursivelyPauseAllChildren(this);
     setVisible(false);
     setTouchEnabled(false);
     // A closed room hears nothing more of the fingers it was tracking, not
@@ -225,7 +223,7 @@ void LSAdytum::onTouchesBegan(const engine::TouchList& touches) {
 }
 
 void LSAdytum::closeByBackButton() {
-    if (screen::effectsOn()) engine::AudioEngine::instance().stopEffect(clockTickSoundId);
+    if (switches::effectsOn()) engine::AudioEngine::instance().stopEffect(clockTickSoundId);
     isClockTicking = false;
     LSGameViewLayer::sharedLSGameViewLayer()->doorClosed();
     runInBackground();
@@ -272,9 +270,9 @@ void LSAdytum::aimWith(int touchId, TouchPoint& finger, engine::Vec2 location) {
     aim.x = std::clamp(aim.x, 0.0f, win.width);
     aim.y = std::clamp(aim.y, 0.0f, win.height);
     gunFocus->setPosition(aim);
-    if (mode == 1)
+    if (mode == kBombRoom)
         checkBomb(aim);
-    else if (mode == 2 || mode == 3)
+    else if (hasEnemies(mode))
         checkNpc(aim);
 }
 
@@ -301,10 +299,10 @@ void LSAdytum::checkBomb(engine::Vec2 p) {
     if (!bomb) return;
     const bool nearBomb = bomb->boundingBox().intersectsRect(hearing);
     if (isClockTicking && !nearBomb) {
-        if (screen::effectsOn()) engine::AudioEngine::instance().stopEffect(clockTickSoundId);
+        if (switches::effectsOn()) engine::AudioEngine::instance().stopEffect(clockTickSoundId);
         isClockTicking = false;
     }
-    if (!isClockTicking && nearBomb && screen::effectsOn()) {
+    if (!isClockTicking && nearBomb && switches::effectsOn()) {
         isClockTicking = true;
         clockTickSoundId = engine::AudioEngine::instance().playEffect("clockTick.mp3", false);
     }
@@ -327,7 +325,7 @@ void LSAdytum::endCountdown() {
     unschedule(kCountdownKey);
     if (!isVisible()) return;
     post("AdytumExplosion");
-    if (screen::effectsOn()) {
+    if (switches::effectsOn()) {
         engine::AudioEngine::instance().playEffect("time_boom.mp3", false);
         engine::AudioEngine::instance().stopEffect(clockTickSoundId);
     }
@@ -365,7 +363,7 @@ void LSAdytum::killEnemy(std::size_t index) {
     npcDied(enemy->getAdytumNPCType() + 1, enemy->getPosition());
     removeChild(enemy.get());
     npcs.erase(index);
-    if (npcs.empty() && mode == 3) post("MissionSuccess");
+    if (npcs.empty() && mode == kHostageRoom) post("MissionSuccess");
 }
 
 void LSAdytum::throwGrenade(engine::Vec2 p) {
@@ -383,7 +381,7 @@ void LSAdytum::throwGrenade(engine::Vec2 p) {
 
 void LSAdytum::grenadeExplosion(engine::Node* grenade) {
     screen::playEffect("Grenade.mp3");
-    if (vibrationOn()) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
 
     const engine::Vec2 q = grenade->getPosition();
     if (LSParticleBomb* burst = LSParticleBomb::create()) {

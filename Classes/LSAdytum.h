@@ -20,6 +20,11 @@ public:
     void onTouchesEnded(const engine::TouchList& touches) override;
     void onTouchesCancelled(const engine::TouchList& touches) override;
 
+    // Room modes, the kinds behind the doors.
+    static constexpr int kBombRoom = 1, kBanditRoom = 2, kHostageRoom = 3;
+    // A room of enemies (bandits or the hostage's guards) rather than the bomb.
+    static constexpr bool hasEnemies(int roomMode) { return roomMode == kBanditRoom || roomMode == kHostageRoom; }
+
     void show(int mode);
     void comeToShow();
     void runInBackground();

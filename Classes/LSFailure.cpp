@@ -19,7 +19,7 @@ bool LSFailure::init() {
 
 void LSFailure::onEnter() {
     LayerColor::onEnter();
-    screen::reportStatus(9);
+    screen::reportStatus(kStatusFailure);
 }
 
 void LSFailure::showBalance(int headshotCount, int) {
@@ -27,5 +27,5 @@ void LSFailure::showBalance(int headshotCount, int) {
 }
 
 void LSFailure::onTouchesBegan(const engine::TouchList& touches) {
-    results::pressButtonAt(this, touches, {replayButton, shopButton, selectButton, nullptr}, 4);
+    results::pressButtonAt(this, touches, {replayButton, shopButton, selectButton, nullptr}, LSShop::kOverFailure);
 }

@@ -32,9 +32,9 @@ bool LSGameMenu::init() {
     engine::Sprite* panel =
         screen::addSprite(this, screen::imageSprite("LSGameMenuBk.png"), {win.width / 2, win.height / 2 - 45});
 
-    auto& settings = engine::UserDefault::instance();
-    const bool music = settings.getBoolForKey("hasMusic", true);
-    const bool effect = settings.getBoolForKey("hasEffect", true);
+    // A switch missing from the store shows as on, as the launch would store it.
+    const bool music = switches::isOn(switches::kMusic, true);
+    const bool effect = switches::isOn(switches::kEffect, true);
 
     const engine::Vec2 p = panel->getPosition();
     engine::Sprite* shop = addButton("LSGameMenuShop.png", kShop, {p.x, p.y + panel->getContentSize().height / 2 - 95});
@@ -73,7 +73,7 @@ void LSGameMenu::registerWithTouchDispatcher() {
 
 void LSGameMenu::onEnter() {
     LayerColor::onEnter();
-    screen::reportStatus(7);
+    screen::reportStatus(kStatusPauseMenu);
 }
 
 bool LSGameMenu::onTouchBegan(engine::Touch* touch) {
@@ -108,12 +108,12 @@ void LSGameMenu::onTouchEnded(engine::Touch* touch) {
             break;
         case kMusicOn:
             flipSwitch(kMusicOn, "LSGameMenuNoMusic.png", kMusicOff);
-            screen::storeSwitch("hasMusic", false);
+            switches::store(switches::kMusic, false);
             engine::AudioEngine::instance().stopBackgroundMusic();
             break;
         case kMusicOff: {
             flipSwitch(kMusicOff, "LSGameMenuMusic.png", kMusicOn);
-            screen::storeSwitch("hasMusic", true);
+            switches::store(switches::kMusic, true);
             const char* music = LSGameViewLayer::getLevel() % 2 == 0 ? "bkMusic2.mp3" : "bkMusic.mp3";
             auto& audio = engine::AudioEngine::instance();
             audio.preloadBackgroundMusic(music);
@@ -122,12 +122,12 @@ void LSGameMenu::onTouchEnded(engine::Touch* touch) {
         }
         case kEffectOn:
             flipSwitch(kEffectOn, "LSGameMenuNoEffect.png", kEffectOff);
-            screen::storeSwitch("hasEffect", false);
+            switches::store(switches::kEffect, false);
             engine::AudioEngine::instance().stopAllEffects();
             break;
         case kEffectOff:
             flipSwitch(kEffectOff, "LSGameMenuEffect.png", kEffectOn);
-            screen::storeSwitch("hasEffect", true);
+            switches::store(switches::kEffect, true);
             break;
         default:
             break;
@@ -157,14 +157,14 @@ void LSGameMenu::giveWayTo(const std::function<engine::Node*()>& makeOverlay) {
 
 void LSGameMenu::openShop() {
     giveWayTo([] {
-        LSShop::setMytag(2);
+        LSShop::setMytag(LSShop::kOverPausedBattle);
         return LSShop::create();
     });
 }
 
 void LSGameMenu::openHome() {
     giveWayTo([] {
-        LSOpeningViewLayer::setMytag(1);
+        LSOpeningViewLayer::setMytag(LSOpeningViewLayer::kOverPausedBattle);
         return LSOpeningViewLayer::create();
     });
 }

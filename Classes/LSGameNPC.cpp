@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "LSGameViewLayer.h"
+#include "Switches.h"
 #include "tables/LevelTables.h"
 
 int LSGameNPC::level = 1;
@@ -10,14 +11,9 @@ bool LSGameNPC::isVigilant = false;
 
 namespace {
 
-// Enemy types.
-constexpr int kPatrol = 0, kWindow = 1, kBandit = 2, kGuard = 3, kBanditSecondLook = 4;
-
 constexpr double kAggressionStep = 0.0066666666666666666;
 constexpr double kAggressionCap = 0.2;
 constexpr float kWalkSpeed = 40.0f;
-
-bool hasEffect() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }
 
 engine::Animation* framesAnimation(const std::vector<std::string>& names, float delay) {
     return engine::Animation::createWithFrameNames(names, delay);
@@ -111,9 +107,9 @@ void LSGameNPC::seekTarget(float) {
     const bool fires = static_cast<double>(roll) / 100.0 < shootRatio;
     if (fires) {
         shoot();
-        if (npcType == kWindow) startHide(1);
+        if (npcType == kWindow) startHide(kFiringLook);
     } else if (npcType == kWindow) {
-        startHide(0);
+        startHide(kShortLook);
     }
 }
 
@@ -183,7 +179,7 @@ void LSGameNPC::shoot() {
 }
 
 void LSGameNPC::patrolNpcShoot() {
-    if (hasEffect()) engine::AudioEngine::instance().playEffect("enemy_fire.mp3");
+    if (switches::effectsOn()) engine::AudioEngine::instance().playEffect("enemy_fire.mp3");
 }
 
 void LSGameNPC::shootOver(engine::Node* spark) {
@@ -252,10 +248,10 @@ void LSGameNPC::standThenWalk(std::function<void()> walkBack) {
 
 void LSGameNPC::startHide(int mode) {
     stopAllActions();
-    if (mode != 0 && mode != 1) return;
+    if (mode != kShortLook && mode != kFiringLook) return;
     runAction(engine::Sequence::create({
         engine::MoveTo::create(0.5, displayPos),
-        engine::DelayTime::create(mode == 0 ? 1.0 : 4.0),
+        engine::DelayTime::create(mode == kShortLook ? 1.0 : 4.0),
         engine::MoveTo::create(0.5, hidePos),
     }));
 }

@@ -15,6 +15,12 @@ public:
     bool initWithFile(const char* file) override;
     bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
 
+    // Enemy types: on the battlefield a patrol or a window enemy, in a room a
+    // bandit, the hostage's guard or a bandit of the second look.
+    static constexpr int kPatrol = 0, kWindow = 1, kBandit = 2, kGuard = 3, kBanditSecondLook = 4;
+    // Pop-out modes of a window enemy: a short look, or out while it fires.
+    static constexpr int kShortLook = 0, kFiringLook = 1;
+
     void setNPCType(int type);
     int getNPCType() const { return npcType; }
     void setAdytumNPCType(int kind) { adytumNPCType = kind; }

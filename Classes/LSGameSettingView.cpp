@@ -28,7 +28,7 @@ engine::Sprite* switchSprite(int tag) {
 }
 }  // namespace
 
-int LSGameSettingView::mytag = 0;
+int LSGameSettingView::mytag = kOverOpeningScene;
 
 LSGameSettingView* LSGameSettingView::create() { return engine::create<LSGameSettingView>(); }
 
@@ -41,10 +41,10 @@ bool LSGameSettingView::init() {
     const engine::Size win = engine::Director::instance().getWinSize();
     background = screen::addSprite(this, screen::imageSprite("GameSettingBk.png"), {win.width / 2, win.height / 2});
 
-    auto& settings = engine::UserDefault::instance();
-    const bool music = settings.getBoolForKey("hasMusic", true);
-    const bool effect = settings.getBoolForKey("hasEffect", true);
-    const bool vibration = settings.getBoolForKey("hasVibration", true);
+    // A switch missing from the store shows as on, as the launch would store it.
+    const bool music = switches::isOn(switches::kMusic, true);
+    const bool effect = switches::isOn(switches::kEffect, true);
+    const bool vibration = switches::isOn(switches::kVibration, true);
 
     const engine::Vec2 panel = background->getPosition();
     const engine::Size panelSize = background->getContentSize();
@@ -60,7 +60,7 @@ bool LSGameSettingView::init() {
 
 void LSGameSettingView::onEnter() {
     Layer::onEnter();
-    screen::reportStatus(3);
+    screen::reportStatus(kStatusSettings);
 }
 
 void LSGameSettingView::onTouchesBegan(const engine::TouchList& touches) {
@@ -95,28 +95,28 @@ void LSGameSettingView::flipSwitch(int tag) {
     auto& audio = engine::AudioEngine::instance();
     switch (tag) {
         case kMusicOn:
-            screen::storeSwitch("hasMusic", false);
+            switches::store(switches::kMusic, false);
             audio.stopBackgroundMusic();
             break;
         case kMusicOff:
-            screen::storeSwitch("hasMusic", true);
+            switches::store(switches::kMusic, true);
             audio.preloadBackgroundMusic("bkMusic.mp3");
             audio.playBackgroundMusic("bkMusic.mp3", true);
             break;
         case kEffectOn:
-            screen::storeSwitch("hasEffect", false);
+            switches::store(switches::kEffect, false);
             audio.stopAllEffects();
             break;
         case kEffectOff:
-            screen::storeSwitch("hasEffect", true);
+            switches::store(switches::kEffect, true);
             break;
         case kVibrationOn:
-            screen::storeSwitch("hasVibration", false);
+            switches::store(switches::kVibration, false);
             audio.stopAllEffects();
             break;
         case kVibrationOff:
-            screen::storeSwitch("hasVibration", true);
-            screen::reportStatus(11000);
+            switches::store(switches::kVibration, true);
+            screen::reportStatus(kStatusBlastVibration);
             break;
         default:
             break;
@@ -124,10 +124,10 @@ void LSGameSettingView::flipSwitch(int tag) {
 }
 
 void LSGameSettingView::close() {
-    if (mytag == 0) {
+    if (mytag == kOverOpeningScene) {
         engine::Director::instance().replaceScene(LSOpeningView::scene());
-    } else if (mytag == 1) {
-        screen::closeOverlay(this, 2);
+    } else if (mytag == kOverOpeningOverlay) {
+        screen::closeOverlay(this, kStatusOpening);
     }
 }
 

@@ -8,6 +8,8 @@ public:
     static LSGameSettingView* create();
     static void setMytag(int tag) { mytag = tag; }
     static int mytag;
+    // Return tags: over the opening scene, or over the opening overlay.
+    static constexpr int kOverOpeningScene = 0, kOverOpeningOverlay = 1;
 
     // Switch tags: the "on" and "off" picture of each pair.
     static constexpr int kMusicOn = 1, kMusicOff = 2, kEffectOn = 3, kEffectOff = 4, kVibrationOn = 5,

@@ -21,6 +21,8 @@
 #include "LSWeaponPistol.h"
 #include "NodeTree.h"
 #include "SaveGame.h"
+#include "ScreenKit.h"
+#include "Switches.h"
 #include "tables/LevelTables.h"
 #include "tables/WeaponTables.h"
 
@@ -29,8 +31,6 @@ LSGameViewLayer* LSGameViewLayer::sharedInstance = nullptr;
 
 namespace {
 
-// Weapon slots.
-constexpr int kPistolSlot = 1, kMachineGunSlot = 2, kAwpSlot = 3, kGrenadeSlot = 4;
 constexpr float kScopeScale = 3.0f;
 // The battlefield picture is 1280 x 480 points at scale 1.
 constexpr float kFieldWidth = 1280, kFieldHeight = 480;
@@ -43,11 +43,8 @@ bool isMachineGun(int weaponNo) { return weaponKind(weaponNo) == kMachineGunKind
 // Guns whose held picture kicks when they fire.
 bool hasKickingPicture(int weaponNo) { return !isSniper(weaponNo) && weaponNo != kGrenadeNo; }
 
-engine::Size winSize() { return engine::Director::instance().getWinSize(); }
-
-engine::CallFuncN* removeWhenDone() {
-    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
-}
+using screen::removeWhenDone;
+using screen::winSize;
 
 engine::Animation* numberedAnimation(const char* format, std::initializer_list<int> numbers, float delay,
                                      unsigned loops = 1) {
@@ -57,8 +54,6 @@ engine::Animation* numberedAnimation(const char* format, std::initializer_list<i
 }
 
 engine::Size sizeOf(const engine::Node* n) { return n ? n->getContentSize() : engine::Size(); }
-
-bool hitTest(const engine::Node* button, engine::Vec2 p) { return button && button->boundingBox().containsPoint(p); }
 
 float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
@@ -75,6 +70,35 @@ float stopAtEdge(float wanted, float limit, float& at) {
     }
     return 0;
 }
+
+// The map's rise behind the wall and its fall when the player comes out: a
+// move like any other (moves on the map add up), which also keeps in `lift`
+// how far the cover has raised the map, so that a zoom while hidden can tell
+// the cover's part of the map's position from the pan.
+class CoverMove final : public engine::MoveBy {
+public:
+    CoverMove(double duration, float dy, float* lift) : MoveBy(duration, {0, dy}), lift_(lift) {}
+    static CoverMove* create(double duration, float dy, float* lift) {
+        return engine::make<CoverMove>(duration, dy, lift);
+    }
+    void startWithTarget(engine::Node* t) override {
+        MoveBy::startWithTarget(t);
+        liftAtStart_ = *lift_;
+    }
+
+protected:
+    void update(float t) override {
+        MoveBy::update(t);
+        *lift_ = liftAtStart_ + delta_.y * t;
+    }
+
+private:
+    float* lift_;
+    float liftAtStart_ = 0;
+};
+
+// The rifle's dip, told apart from the cover's moves when a zoom stops it.
+constexpr int kRecoilTag = 1;
 
 // The first of the level statics' valid range that a save or caller may miss.
 int validLevel(int n) { return std::clamp(n, 1, 20); }
@@ -194,10 +218,8 @@ int LSGameViewLayer::chosenNumber(int slot) const {
     }
 }
 
-bool LSGameViewLayer::setting(const char* key) { return engine::UserDefault::instance().getBoolForKey(key, false); }
-
 void LSGameViewLayer::playEffect(const std::string& file) const {
-    if (setting("hasEffect")) engine::AudioEngine::instance().playEffect(file);
+    if (switches::effectsOn()) engine::AudioEngine::instance().playEffect(file);
 }
 
 void LSGameViewLayer::setLife(int value) {
@@ -279,7 +301,7 @@ bool LSGameViewLayer::init() {
 }
 
 void LSGameViewLayer::playLevelMusic() {
-    if (!setting("hasMusic")) return;
+    if (!switches::musicOn()) return;
     auto& audio = engine::AudioEngine::instance();
     if (level % 2 == 0) {
         audio.stopBackgroundMusic();
@@ -589,7 +611,7 @@ void LSGameViewLayer::timeUpdate(float) {
 }
 
 void LSGameViewLayer::updateNPCNum(int count, int killKind) {
-    if (killKind == -1) {
+    if (killKind == kStartingCount) {
         enemiesLeft = count;
         if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
         return;
@@ -629,18 +651,18 @@ void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
     isHidePressed = false;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 p = touch->getLocation();
-        if (hitTest(hideButton, p)) {
+        if (screen::hits(hideButton, p)) {
             if (hasHandleTouchInAdytum)
                 hasHandleTouchInAdytum = false;
             else
                 isHidePressed = true;
-        } else if (hitTest(shootButton, p)) {
+        } else if (screen::hits(shootButton, p)) {
             firePress();
-        } else if (hitTest(menuButton, p)) {
+        } else if (screen::hits(menuButton, p)) {
             openPauseMenu();
-        } else if (hitTest(loadBulletButton, p)) {
+        } else if (screen::hits(loadBulletButton, p)) {
             if (!isReloading && !isBulletNumFull()) startReload();
-        } else if (hitTest(switchWeaponButton, p)) {
+        } else if (screen::hits(switchWeaponButton, p)) {
             switchWeapon();
         } else {
             // Only ids 0..9 have a clock entry; other fingers do not aim.
@@ -650,6 +672,12 @@ void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
             lastMoveClock[id] = engine::Clock::processorMicros();
         }
     }
+}
+
+bool LSGameViewLayer::isOnControl(engine::Vec2 p) const {
+    for (const engine::Node* control : {hideButton, shootButton, menuButton, loadBulletButton, switchWeaponButton})
+        if (screen::hits(control, p)) return true;
+    return false;
 }
 
 void LSGameViewLayer::firePress() {
@@ -736,7 +764,7 @@ void LSGameViewLayer::moveCrosshair() {
 
 void LSGameViewLayer::moving(int mode) {
     const engine::Vec2 before = gunFocus->getPosition();
-    if (mode == 1)
+    if (mode == kCrosshairMode)
         moveCrosshair();
     else
         dragMap(-kFieldHeight * mapLayer->getScale() / 2 + kScopeMargin);
@@ -750,7 +778,7 @@ void LSGameViewLayer::onTouchesCancelled(const engine::TouchList& touches) { end
 void LSGameViewLayer::endTouches(const engine::TouchList& touches) {
     moveDeltaX = moveDeltaY = 0;
     for (engine::Touch* touch : touches) {
-        if (hitTest(hideButton, touch->getLocation()) && isHidePressed) {
+        if (screen::hits(hideButton, touch->getLocation()) && isHidePressed) {
             const bool roomOpen = isDoorsShown && currentDoor != 0;
             if (!roomOpen && isHideReady) {
                 if (isHidden)
@@ -783,7 +811,7 @@ void LSGameViewLayer::playerHide() {
         engine::MoveBy::create(0.05, {0, 10}),
         engine::CallFuncN::create([this](engine::Node* n) { wallAppear(n); }),
     }));
-    mapLayer->runAction(engine::MoveBy::create(0.3, {0, 50}));
+    mapLayer->runAction(CoverMove::create(0.3, 50, &coverLift));
 }
 
 void LSGameViewLayer::playerAppear() {
@@ -797,7 +825,7 @@ void LSGameViewLayer::playerAppear() {
         engine::MoveTo::create(0.3, {0, -wall->getContentSize().height}),
         engine::CallFuncN::create([this](engine::Node* n) { wallDisappear(n); }),
     }));
-    mapLayer->runAction(engine::MoveBy::create(0.3, {0, -50}));
+    mapLayer->runAction(CoverMove::create(0.3, -50, &coverLift));
 }
 
 void LSGameViewLayer::wallAppear(engine::Node*) { isHideReady = true; }
@@ -810,8 +838,7 @@ void LSGameViewLayer::wallDisappear(engine::Node*) {
 }
 
 void LSGameViewLayer::switchWeapon() {
-    if (weapon) weapon->removeFromParentAndCleanup(true);
-    weapon = nullptr;
+    putAwayWeapon();
     const float oldScale = mapLayer->getScale();
     int next = kGrenadeSlot;
     switch (weaponSlot) {
@@ -845,6 +872,17 @@ void LSGameViewLayer::switchWeapon() {
     playEffect("SwitchWeapon1.mp3");
 }
 
+// A gun whose kind the shop gave another choice during a pause leaves its
+// magazine with it: the chosen one comes loaded at its next draw.
+void LSGameViewLayer::putAwayWeapon() {
+    if (!weapon) return;
+    const int chosen = chosenNumber(weaponSlot);
+    if (weaponSlot != kGrenadeSlot && weapon->getWeaponNo() != chosen)
+        magazineOf(weaponSlot) = chosen ? fullMagazine(weaponSlot) : 0;
+    weapon->removeFromParentAndCleanup(true);
+    weapon = nullptr;
+}
+
 // The scope's mask over the window and the field magnified; false, with the
 // view unchanged, when the mask picture is missing.
 bool LSGameViewLayer::lookThroughScope() {
@@ -857,39 +895,53 @@ bool LSGameViewLayer::lookThroughScope() {
     return true;
 }
 
+// The battlefield point under the crosshair comes under the scope's centre,
+// three times larger; behind the wall too, where the map keeps its lift.
 void LSGameViewLayer::zoomIn() {
-    if (!lookThroughScope() || isHidden) return;
+    if (!lookThroughScope()) return;
     const engine::Size win = winSize();
     stopViewMoves();
-    const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
-    moveDeltaX = (c.x - m.x - 400) * 3;
-    moveDeltaY = (c.y - m.y - 240) * 3;
-    gunFocus->setPosition(win.width / 2, win.height / 2);
-    mapLayer->setPosition(0, 0);
-    moving(2);
+    withoutCoverLift([&] {
+        const engine::Vec2 c = gunFocus->getPosition(), m = mapLayer->getPosition();
+        moveDeltaX = (c.x - m.x - 400) * 3;
+        moveDeltaY = (c.y - m.y - 240) * 3;
+        gunFocus->setPosition(win.width / 2, win.height / 2);
+        mapLayer->setPosition(0, 0);
+        moving(kMapDragMode);
+    });
 }
 
 // Recoil moves still under way would carry the crosshair and the field off
 // the place the zoom puts them (a machine gun's climb returning, say, would
-// leave the scope's crosshair off its centre). Out of cover no other moves
-// run on them.
+// leave the scope's crosshair off its centre). The cover's rise or fall goes
+// on.
 void LSGameViewLayer::stopViewMoves() {
     gunFocus->stopAllActions();
-    mapLayer->stopAllActions();
+    mapLayer->stopActionByTag(kRecoilTag);
 }
 
+void LSGameViewLayer::withoutCoverLift(const std::function<void()>& change) {
+    mapLayer->setPositionY(mapLayer->getPositionY() - coverLift);
+    change();
+    mapLayer->setPositionY(mapLayer->getPositionY() + coverLift);
+}
+
+// The crosshair keeps its battlefield point (within the pan limits of
+// crosshair mode), behind the wall as in the open, so that the field stays on
+// screen.
 void LSGameViewLayer::zoomOut(float oldScale) {
     mapLayer->setScale(1.0f);
-    if (isHidden) return;
     stopViewMoves();
-    const engine::Vec2 m = mapLayer->getPosition();
-    // The crosshair keeps its battlefield point: the pan shrinks by the zoom
-    // being left (3 from the scope, 1 from the other guns).
-    const float shrink = oldScale > 0 ? oldScale : 1.0f;
-    moveDeltaX = -m.x / shrink;
-    moveDeltaY = -m.y / shrink;
-    mapLayer->setPosition(0, 0);
-    moving(1);
+    withoutCoverLift([&] {
+        const engine::Vec2 m = mapLayer->getPosition();
+        // The pan shrinks by the zoom being left (3 from the scope, 1 from
+        // the other guns).
+        const float shrink = oldScale > 0 ? oldScale : 1.0f;
+        moveDeltaX = -m.x / shrink;
+        moveDeltaY = -m.y / shrink;
+        mapLayer->setPosition(0, 0);
+        moving(kCrosshairMode);
+    });
 }
 
 void LSGameViewLayer::changeWeapon(int slot) {
@@ -914,7 +966,7 @@ void LSGameViewLayer::showDoors() {
     const long first = lrand48();
     doorKinds[0] = static_cast<int>(first % 3) + 1;
     int left[2], n = 0;
-    for (int kind = 1; kind <= 3; ++kind)
+    for (int kind = LSAdytum::kBombRoom; kind <= LSAdytum::kHostageRoom; ++kind)
         if (kind != doorKinds[0]) left[n++] = kind;
     const long second = lrand48();
     doorKinds[1] = second % 2 == 0 ? left[0] : left[1];
@@ -968,10 +1020,15 @@ void LSGameViewLayer::applyRecoil(int number) {
     float r = weapon->getRecoil();
     const float top = winSize().height;
     if (isSniper(number)) {
+        // The dip stops at the field's lowest pan for the scope, -550; below
+        // it (the drag reaches -720) there is no room for one, and the view
+        // never kicks upward.
         const float y = mapLayer->getPositionY();
-        if (y - r < -550) r = y + 550;
-        mapLayer->runAction(
-            engine::Sequence::create({engine::MoveBy::create(0.1, {0, -r}), engine::MoveBy::create(0.1, {0, r})}));
+        if (y - r < -550) r = std::max(y + 550, 0.0f);
+        engine::Action* dip =
+            engine::Sequence::create({engine::MoveBy::create(0.1, {0, -r}), engine::MoveBy::create(0.1, {0, r})});
+        dip->setTag(kRecoilTag);
+        mapLayer->runAction(dip);
     } else if (isPistol(number)) {
         const float y = gunFocus->getPositionY();
         const float d = std::min(y + r, top) - y;
@@ -1019,7 +1076,7 @@ void LSGameViewLayer::throwGrenade() {
 }
 
 void LSGameViewLayer::grenadeExplosion(engine::Node* grenade) {
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     const engine::Vec2 m = mapLayer->getPosition();
     engine::Vec2 q = grenade->getPosition() + m;
     if (q.y > 240) q.y = 240;
@@ -1156,7 +1213,7 @@ void LSGameViewLayer::takeEnemyHit(engine::Vec2 woundAt) {
         return;
     }
     setLife(life - 5);
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(10500);
+    switches::vibrate(kStatusHitVibration);
     if (life > 0) {
         engine::Node* hurt = addPicture("LSHurt.png", woundAt, 0);
         playEffect("player_injured.mp3");
@@ -1187,7 +1244,7 @@ void LSGameViewLayer::adytumNpcShoot() {
 void LSGameViewLayer::playerDied() { gameOver(nullptr); }
 
 void LSGameViewLayer::adytumExplosion(engine::Ref*) {
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     setTouchEnabled(false);
     RevursivelyStopAllChildren(this);
     if (LSParticleBomb* bomb = LSParticleBomb::create()) {
@@ -1285,7 +1342,7 @@ void LSGameViewLayer::helicopterShoot(engine::Node* helicopter) {
     fadeAway(addPicture("LSGetHurt.png", {win.width / 2, win.height / 2}, 0), 2.0, removeWhenDone());
     addMuzzleFlash(helicopter, {159, 64}, 2.0, 2880);
     setLife(life - 80);
-    if (setting("hasVibration")) LSAdHandler::callAndroidFunction(11000);
+    switches::vibrate(kStatusBlastVibration);
     if (life == 0) {
         playEffect("player_killed.mp3");
         gameOver(nullptr);
@@ -1442,10 +1499,11 @@ void LSGameViewLayer::gameContinue() {
     RevursivelyResumeAllChildren(this);
     const int oldNumbers[] = {0, pistolNo, machineGunNo, awpNo};
     readChosenWeapons();
-    // A gun newly chosen in the shop comes loaded, as at the start of a level.
+    // A gun newly chosen in the shop comes loaded, as at the start of a level;
+    // the gun in hand keeps its magazine until it is put away.
     for (int slot : {kPistolSlot, kMachineGunSlot, kAwpSlot}) {
         const int number = chosenNumber(slot);
-        if (number != oldNumbers[slot]) magazineOf(slot) = number ? fullMagazine(slot) : 0;
+        if (number != oldNumbers[slot] && slot != weaponSlot) magazineOf(slot) = number ? fullMagazine(slot) : 0;
     }
     bulletNumUpdate(nullptr);
     if (isDoorsShown)
@@ -1461,7 +1519,7 @@ void LSGameViewLayer::RevursivelyStopAllChildren(engine::Node* node) { nodetree:
 
 void LSGameViewLayer::onEnter() {
     LayerColor::onEnter();
-    LSAdHandler::callAndroidFunction(6);
+    LSAdHandler::callAndroidFunction(kStatusBattle);
 }
 
 void LSGameViewLayer::update(float) {

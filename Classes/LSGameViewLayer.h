@@ -2,6 +2,8 @@
 // The battle: one level played on a full-screen colour layer that owns the
 // battlefield map, the weapon in hand, the HUD, the timed attackers, the rooms
 // behind the doors and the end of the level.
+#include <functional>
+
 #include "TouchPoint.h"
 #include "engine/Engine.h"
 
@@ -42,6 +44,9 @@ public:
     void changeGunPortrait(int weaponNo);
     void updateTimeLabel();
     void timeUpdate(float dt);
+    // Kill kinds: the map's starting report, an ordinary (or grenade) kill, a
+    // kill of a far enemy; kinds 2 and 3 are reserved rows of the reward table.
+    static constexpr int kStartingCount = -1, kOrdinaryKill = 0, kFarKill = 1;
     void updateNPCNum(int count, int killKind);
     void shootHeadNumIncreased();
     void removeNodeFromParent(engine::Node* node);
@@ -50,6 +55,8 @@ public:
     void initMoneyLabel();
 
     // ---- controls ----
+    // Modes of `moving`: the crosshair moves, or the map is dragged under it.
+    static constexpr int kCrosshairMode = 1, kMapDragMode = 2;
     void moving(int mode);
     void playerHide();
     void playerAppear();
@@ -62,6 +69,9 @@ public:
     void doorClosed();
     int getCurrentDoors() const { return currentDoor; }
     void setHasHandleTouchInAdytum(bool value) { hasHandleTouchInAdytum = value; }
+    // Whether a screen point lies on one of the controls (hide, fire, pause,
+    // reload, switch): such a touch is theirs alone, never the doors' below.
+    bool isOnControl(engine::Vec2 p) const;
 
     // ---- firing, reloading and hits ----
     void shoot(engine::Ref* object);
@@ -162,6 +172,8 @@ public:
 
     static int level;
     static constexpr int kTrackedTouches = 10;  // touch ids 0..9 may aim
+    // Weapon slots, the kinds `weaponSlot` names.
+    static constexpr int kPistolSlot = 1, kMachineGunSlot = 2, kAwpSlot = 3, kGrenadeSlot = 4;
 
 private:
     static LSGameViewLayer* sharedInstance;
@@ -189,6 +201,7 @@ private:
     // the weapon in hand: created, printed and added; a gun then gets its
     // number and magazine
     void holdWeapon(int slot);
+    void putAwayWeapon();
     void loadGun(int weaponNo, int magazine);
     bool lookThroughScope();
 
@@ -201,6 +214,8 @@ private:
     void applyRecoil(int weaponNo);
     void zoomIn();
     void stopViewMoves();
+    // Runs `change` on the map's position as it would be out of cover.
+    void withoutCoverLift(const std::function<void()>& change);
     void zoomOut(float oldScale);
     void endTouches(const engine::TouchList& touches);
 
@@ -216,7 +231,6 @@ private:
     void fadeAway(engine::Node* picture, double seconds, engine::Action* last);
     engine::Sprite* addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder);
     void playEffect(const std::string& file) const;
-    static bool setting(const char* key);
 
     // level flow and timing
     int timeLeft = 0;
@@ -252,6 +266,7 @@ private:
     engine::Sprite* gunSprite = nullptr;
     engine::Sprite* shootSpark = nullptr;
     float moveDeltaX = 0, moveDeltaY = 0;
+    float coverLift = 0;  // how far the cover's moves have raised the map
     int swayDirection = 1;
     float swayOffset = 0, recoilOffset = 0;
     TouchPointMap touchPoints;

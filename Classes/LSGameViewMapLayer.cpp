@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <array>
+
 #include "LSGameNPC.h"
 #include "LSGameViewLayer.h"
+#include "ScreenKit.h"
 #include "tables/LevelTables.h"
 #include "tables/WeaponTables.h"
 
@@ -16,7 +19,8 @@ constexpr float kFarScale = 0.4f;
 constexpr float kBlastSide = 150.0f;
 constexpr float kHeadShare = 25.0f / 91.0f;
 
-engine::Size winSize() { return engine::Director::instance().getWinSize(); }
+using screen::removeWhenDone;
+using screen::winSize;
 
 bool isPistol(int weaponNo) { return weaponKind(weaponNo) == kPistolKind; }
 
@@ -32,8 +36,15 @@ const std::vector<std::string>& deathFrames(int kind) {
     return frames[static_cast<std::size_t>(kind)];
 }
 
-engine::CallFuncN* removeWhenDone() {
-    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
+// The 48-bit state of the generator behind lrand48, read without a draw:
+// seed48 hands back the state it replaces, which goes straight back in.
+std::array<unsigned short, 3> sharedGeneratorState() {
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* current = seed48(probe);
+    std::array<unsigned short, 3> state = {current[0], current[1], current[2]};
+    unsigned short restore[3] = {state[0], state[1], state[2]};
+    seed48(restore);
+    return state;
 }
 
 }  // namespace
@@ -42,7 +53,11 @@ LSGameViewMapLayer* LSGameViewMapLayer::create() { return engine::create<LSGameV
 
 LSGameViewMapLayer::LSGameViewMapLayer() {
     setName("LSGameViewMapLayer");
-    placementSeed[1] = static_cast<unsigned short>(level);
+    // Each game (its seed and what it has drawn so far) gives the patrols
+    // their own start points, while the shared sequence loses no draw.
+    const std::array<unsigned short, 3> game = sharedGeneratorState();
+    for (std::size_t i = 0; i < game.size(); ++i) placementSeed[i] ^= game[i];
+    placementSeed[1] ^= static_cast<unsigned short>(level);
 }
 
 LSGameViewMapLayer::~LSGameViewMapLayer() = default;
@@ -69,7 +84,7 @@ bool LSGameViewMapLayer::init() {
 void LSGameViewMapLayer::initNPCSprite() {
     npcs.clear();
     remainingNpcNum = levelNpcNum[level - 1];
-    LSGameViewLayer::sharedLSGameViewLayer()->updateNPCNum(remainingNpcNum, -1);
+    LSGameViewLayer::sharedLSGameViewLayer()->updateNPCNum(remainingNpcNum, LSGameViewLayer::kStartingCount);
     const int onField = gangterLevelNum[level - 1];
     for (int i = 0; i < onField; ++i) {
         const int slot = getRandomIndexOfTheArray(-1);
@@ -120,7 +135,7 @@ void LSGameViewMapLayer::placePatrolNpc(int slot, bool atLevelStart) {
     npc->setPosition(static_cast<float>(cx - range / 2 + range * uniform01()), y);
     npc->setCenterPos({cx, y});
     npc->setRange(range);
-    npc->setNPCType(0);
+    npc->setNPCType(LSGameNPC::kPatrol);
     addChild(npc, 3);
     npc->startPatrol();
     if (cy > winSize().height / 2) npc->setScale(kFarScale);
@@ -138,7 +153,7 @@ void LSGameViewMapLayer::placeWindowNpc(int slot, bool atLevelStart) {
     npc->setPosition(hide);
     npc->setDisplayPos(display);
     npc->setHidePos(hide);
-    npc->setNPCType(1);
+    npc->setNPCType(LSGameNPC::kWindow);
     addChild(npc, 1);
     if (display.y > winSize().height / 2)
         npc->setScale(kFarScale);
@@ -204,8 +219,12 @@ void LSGameViewMapLayer::showDoors() {
 
 void LSGameViewMapLayer::onTouchesBegan(const engine::TouchList& touches) {
     LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();
-    if (battle->getCurrentDoors() != 0) return;
+    // With an overlay up (the pause menu, the shop, a result screen) the
+    // battle takes no touches, and neither do the doors under the overlay.
+    if (battle->getCurrentDoors() != 0 || !battle->isTouchEnabled()) return;
     for (engine::Touch* touch : touches) {
+        // A door's box is twice its picture and reaches under the HUD.
+        if (battle->isOnControl(touch->getLocation())) continue;
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         for (std::size_t i = 0; i < doors.size(); ++i) {
             const engine::Rect box = doors[i]->boundingBox();
@@ -228,9 +247,9 @@ void LSGameViewMapLayer::onTouchesEnded(const engine::TouchList&) {}
 void LSGameViewMapLayer::killNpc(int index, int killKind) {
     const engine::RefPtr<LSGameNPC> npc(npcs[static_cast<std::size_t>(index)]);
     int deathKind = 0;
-    if (npc->getNPCType() == 1)
+    if (npc->getNPCType() == LSGameNPC::kWindow)
         deathKind = 1;
-    else if (npc->getNPCType() == 2)
+    else if (npc->getNPCType() == LSGameNPC::kBandit)
         deathKind = npc->getAdytumNPCType() + 1;
     npcDied(deathKind, npc->getPosition(), npc->getZOrder());
     remainingNpcNum -= 1;
@@ -245,12 +264,12 @@ bool LSGameViewMapLayer::playerShoot(engine::Vec2 point, int weaponNo) {
     const float halfHeight = winSize().height / 2;
     for (int i = static_cast<int>(npcs.size()) - 1; i >= 0; --i) {
         LSGameNPC* npc = npcs[static_cast<std::size_t>(i)];
-        if (npc->getNPCType() == 1 && !grenade && shootTheCover(point)) continue;
+        if (npc->getNPCType() == LSGameNPC::kWindow && !grenade && shootTheCover(point)) continue;
         if (npc->getScale() < 1.0f) {
             if (isPistol(weaponNo) || grenade) continue;
             const engine::Rect box = getNodeBoundingBox(npc);
             if (box.containsPoint(point)) {
-                killNpc(i, 1);
+                killNpc(i, LSGameViewLayer::kFarKill);
                 if (hasShootTheHead(box, point)) LSGameViewLayer::sharedLSGameViewLayer()->shootHeadNumIncreased();
                 return true;
             }
@@ -259,12 +278,12 @@ bool LSGameViewMapLayer::playerShoot(engine::Vec2 point, int weaponNo) {
         if (grenade) {
             engine::Rect blast(point.x - kBlastSide / 2, point.y - kBlastSide / 2, kBlastSide, kBlastSide);
             if (blast.origin.y + kBlastSide > halfHeight) blast.size.height = halfHeight - blast.origin.y;
-            if (getNodeBoundingBox(npc).intersectsRect(blast)) killNpc(i, 0);
+            if (getNodeBoundingBox(npc).intersectsRect(blast)) killNpc(i, LSGameViewLayer::kOrdinaryKill);
             continue;
         }
         const engine::Rect box = getNodeBoundingBox(npc);
         if (box.containsPoint(point)) {
-            killNpc(i, 0);
+            killNpc(i, LSGameViewLayer::kOrdinaryKill);
             if (hasShootTheHead(box, point)) LSGameViewLayer::sharedLSGameViewLayer()->shootHeadNumIncreased();
             return true;
         }
@@ -279,9 +298,9 @@ bool LSGameViewMapLayer::shootFoot(engine::Vec2 point, int weaponNo) {
     bool mark = false;
     for (int i = static_cast<int>(npcs.size()) - 1; i >= 0 && !mark; --i) {
         LSGameNPC* npc = npcs[static_cast<std::size_t>(i)];
-        if (npc->getNPCType() == 1) {
+        if (npc->getNPCType() == LSGameNPC::kWindow) {
             mark = shootTheCover(point);
-        } else if (npc->getNPCType() == 0) {
+        } else if (npc->getNPCType() == LSGameNPC::kPatrol) {
             const engine::Rect box = getNodeBoundingBox(npc);
             const auto footHeight = static_cast<float>(box.size.height * 2.0 / 3.0);
             const auto footWidth = static_cast<float>(2.0 * box.size.width);

@@ -60,6 +60,7 @@ private:
     engine::RefArray<engine::Sprite> doors;
     int remainingNpcNum = 0;
     // A generator of its own for the patrol start points, so they do not
-    // shift the game's shared random sequence.
+    // shift the game's shared random sequence; seeded from the level and
+    // from that sequence's state when the field is made.
     unsigned short placementSeed[3] = {0x330E, 0x1D2B, 0x5EED};
 };

@@ -16,7 +16,7 @@ constexpr float kButtonBand = 100;
 
 }  // namespace
 
-int LSLobbyViewLayer::mytag = 0;
+int LSLobbyViewLayer::mytag = kAsScene;
 
 bool LSLobbyViewLayer::isTap(engine::Vec2 began, engine::Vec2 ended) {
     return std::abs(static_cast<int>(ended.x - began.x)) <= kTapSlop &&
@@ -59,7 +59,7 @@ bool LSLobbyViewLayer::init() {
 void LSLobbyViewLayer::onEnter() {
     LayerColor::onEnter();
     routeTableTouches();
-    screen::reportStatus(5);
+    screen::reportStatus(kStatusLobby);
 }
 
 // The table sees every touch first, for dragging, without taking it from this layer.
@@ -119,7 +119,7 @@ void LSLobbyViewLayer::pressButton(engine::Node* sender) {
 
 void LSLobbyViewLayer::openShop() {
     screen::setInputEnabled(this, false);
-    LSShop::setMytag(5);
+    LSShop::setMytag(LSShop::kOverLobby);
     if (LSShop* shop = LSShop::create()) {
         shop->setPosition(0, 0);
         addChild(shop, 3);
@@ -127,10 +127,10 @@ void LSLobbyViewLayer::openShop() {
 }
 
 void LSLobbyViewLayer::leave() {
-    if (mytag == 0) {
+    if (mytag == kAsScene) {
         engine::Director::instance().replaceScene(LSOpeningView::scene());
-    } else if (mytag == 1) {
-        screen::closeOverlay(this, 2);
+    } else if (mytag == kOverOpeningOverlay) {
+        screen::closeOverlay(this, kStatusOpening);
     }
 }
 

@@ -9,6 +9,8 @@ public:
     static LSLobbyViewLayer* create();
     static void setMytag(int tag) { mytag = tag; }
     static int mytag;
+    // Return tags: a scene of its own, or over the opening overlay.
+    static constexpr int kAsScene = 0, kOverOpeningOverlay = 1;
 
     LSLobbyViewLayer();
     ~LSLobbyViewLayer() override;

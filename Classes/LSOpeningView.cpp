@@ -4,6 +4,6 @@
 #include "ScreenKit.h"
 
 engine::Scene* LSOpeningView::scene() {
-    LSOpeningViewLayer::setMytag(0);
+    LSOpeningViewLayer::setMytag(LSOpeningViewLayer::kAsScene);
     return screen::sceneWith(LSOpeningViewLayer::create());
 }

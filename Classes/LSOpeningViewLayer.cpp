@@ -14,7 +14,7 @@ constexpr int kOverlayZ = 3;
 
 }  // namespace
 
-int LSOpeningViewLayer::mytag = 0;
+int LSOpeningViewLayer::mytag = kAsScene;
 
 LSOpeningViewLayer* LSOpeningViewLayer::create() { return engine::create<LSOpeningViewLayer>(); }
 
@@ -39,7 +39,7 @@ bool LSOpeningViewLayer::init() {
 
 void LSOpeningViewLayer::onEnter() {
     Layer::onEnter();
-    screen::reportStatus(2);
+    screen::reportStatus(kStatusOpening);
 }
 
 void LSOpeningViewLayer::onExit() { Layer::onExit(); }
@@ -54,7 +54,7 @@ void LSOpeningViewLayer::onTouchesBegan(const engine::TouchList& touches) {
     else if (screen::hits(newGameButton, p))
         pressNewGame(weaponChosen);
     else if (screen::hits(shareButton, p))
-        screen::reportStatus(10);
+        screen::reportStatus(kStatusShare);
     else if (screen::hits(optionsButton, p))
         pressOptions();
     else if (screen::hits(shopButton, p))
@@ -62,9 +62,9 @@ void LSOpeningViewLayer::onTouchesBegan(const engine::TouchList& touches) {
 }
 
 void LSOpeningViewLayer::pressContinue(bool weaponChosen) {
-    if (mytag == 1) {
+    if (mytag == kOverPausedBattle) {
         screen::resumeBattleFrom(this);
-    } else if (mytag == 0) {
+    } else if (mytag == kAsScene) {
         if (weaponChosen) {
             LSGameViewLayer::setLevel(screen::savedCurrentLevel());
             engine::Director::instance().replaceScene(LSGameViewLayer::scene());
@@ -75,13 +75,13 @@ void LSOpeningViewLayer::pressContinue(bool weaponChosen) {
 }
 
 void LSOpeningViewLayer::pressNewGame(bool weaponChosen) {
-    if (mytag == 1) {
+    if (mytag == kOverPausedBattle) {
         screen::setInputEnabled(this, false);
-        LSLobbyViewLayer::setMytag(1);
+        LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kOverOpeningOverlay);
         addOverlay(LSLobbyViewLayer::create());
-    } else if (mytag == 0) {
+    } else if (mytag == kAsScene) {
         if (weaponChosen) {
-            LSLobbyViewLayer::setMytag(0);
+            LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kAsScene);
             engine::Director::instance().replaceScene(LSLobbyView::scene());
         } else {
             openShopScene();
@@ -90,28 +90,29 @@ void LSOpeningViewLayer::pressNewGame(bool weaponChosen) {
 }
 
 void LSOpeningViewLayer::pressOptions() {
-    if (mytag != 0 && mytag != 1) return;
+    if (mytag != kAsScene && mytag != kOverPausedBattle) return;
     screen::setInputEnabled(this, false);
-    LSGameSettingView::setMytag(mytag);
+    LSGameSettingView::setMytag(mytag == kOverPausedBattle ? LSGameSettingView::kOverOpeningOverlay
+                                                           : LSGameSettingView::kOverOpeningScene);
     LSGameSettingView* settings = LSGameSettingView::create();
-    if (mytag == 1)
+    if (mytag == kOverPausedBattle)
         addOverlay(settings);
     else if (settings)
         addChild(settings, 0);
 }
 
 void LSOpeningViewLayer::pressShop() {
-    if (mytag == 1) {
+    if (mytag == kOverPausedBattle) {
         screen::setInputEnabled(this, false);
-        LSShop::setMytag(1);
+        LSShop::setMytag(LSShop::kOverOpeningOverlay);
         addOverlay(LSShop::create());
-    } else if (mytag == 0) {
+    } else if (mytag == kAsScene) {
         openShopScene();
     }
 }
 
 void LSOpeningViewLayer::openShopScene() {
-    LSShop::setMytag(0);
+    LSShop::setMytag(LSShop::kAsScene);
     engine::Director::instance().replaceScene(LSShop::scene());
 }
 
@@ -123,5 +124,5 @@ void LSOpeningViewLayer::addOverlay(engine::Node* overlay) {
 
 void LSOpeningViewLayer::onBackKey() {
     screen::logBackKey();
-    screen::reportStatus(1);
+    screen::reportStatus(kStatusOpeningBackKey);
 }

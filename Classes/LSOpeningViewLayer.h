@@ -7,6 +7,8 @@ public:
     static LSOpeningViewLayer* create();
     static void setMytag(int tag) { mytag = tag; }
     static int mytag;
+    // Return tags: a scene of its own, or the overlay on a paused battle.
+    static constexpr int kAsScene = 0, kOverPausedBattle = 1;
 
     LSOpeningViewLayer();
     ~LSOpeningViewLayer() override;

@@ -12,7 +12,7 @@ constexpr float kBackSlop = 35;
 
 }  // namespace
 
-int LSPlaceChoosingViewLayer::mytag = 0;
+int LSPlaceChoosingViewLayer::mytag = kAsScene;
 
 engine::Rect LSPlaceChoosingViewLayer::backRegion() {
     const engine::Size win = engine::Director::instance().getWinSize();
@@ -45,7 +45,7 @@ bool LSPlaceChoosingViewLayer::init() {
 
 void LSPlaceChoosingViewLayer::onEnter() {
     Layer::onEnter();
-    screen::reportStatus(5);
+    screen::reportStatus(kStatusLobby);
 }
 
 void LSPlaceChoosingViewLayer::onExit() { Layer::onExit(); }
@@ -57,7 +57,7 @@ void LSPlaceChoosingViewLayer::onTouchesBegan(const engine::TouchList& touches) 
     if (backRegion().containsPoint(p)) {
         engine::Director::instance().replaceScene(LSOpeningView::scene());
     } else if (placeRegion().containsPoint(p)) {
-        LSLobbyViewLayer::setMytag(0);
+        LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kAsScene);
         engine::Director::instance().replaceScene(LSLobbyView::scene());
     }
 }

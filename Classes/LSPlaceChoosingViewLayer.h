@@ -7,6 +7,8 @@ public:
     static LSPlaceChoosingViewLayer* create();
     static void setMytag(int tag) { mytag = tag; }
     static int mytag;
+    // The one return tag: a scene of its own.
+    static constexpr int kAsScene = 0;
 
     // The two touch regions, proportional to the window.
     static engine::Rect backRegion();

@@ -68,7 +68,7 @@ engine::Sprite* addTagged(engine::Node* parent, const char* frame, int tag, engi
 
 }  // namespace
 
-int LSShop::mytag = 0;
+int LSShop::mytag = kAsScene;
 
 LSShop* LSShop::create() { return engine::create<LSShop>(); }
 
@@ -128,7 +128,7 @@ engine::Sprite* LSShop::tabButton(int tab) const {
 
 void LSShop::onEnter() {
     Layer::onEnter();
-    screen::reportStatus(4);
+    screen::reportStatus(kStatusShop);
 }
 
 void LSShop::onTouchesBegan(const engine::TouchList& touches) {
@@ -159,23 +159,23 @@ void LSShop::onBackKey() {
 
 void LSShop::backAction() {
     switch (mytag) {
-        case 0:
+        case kAsScene:
             engine::Director::instance().replaceScene(LSOpeningView::scene());
             break;
-        case 1:
-            screen::closeOverlay(this, 2);
+        case kOverOpeningOverlay:
+            screen::closeOverlay(this, kStatusOpening);
             break;
-        case 2:
+        case kOverPausedBattle:
             screen::resumeBattleFrom(this);
             break;
-        case 3:
-            screen::closeOverlay(this, 8);
+        case kOverVictory:
+            screen::closeOverlay(this, kStatusVictory);
             break;
-        case 4:
-            screen::closeOverlay(this, 9);
+        case kOverFailure:
+            screen::closeOverlay(this, kStatusFailure);
             break;
-        case 5:
-            screen::closeOverlay(this, 5);
+        case kOverLobby:
+            screen::closeOverlay(this, kStatusLobby);
             break;
         default:
             break;

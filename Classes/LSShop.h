@@ -10,6 +10,9 @@ public:
     static engine::Scene* scene();
     static void setMytag(int tag) { mytag = tag; }
     static int mytag;
+    // Return tags: where the back action leads.
+    static constexpr int kAsScene = 0, kOverOpeningOverlay = 1, kOverPausedBattle = 2, kOverVictory = 3,
+                         kOverFailure = 4, kOverLobby = 5;
 
     LSShop();
     ~LSShop() override;

@@ -20,7 +20,7 @@ bool LSVictory::init() {
 
 void LSVictory::onEnter() {
     LayerColor::onEnter();
-    screen::reportStatus(8);
+    screen::reportStatus(kStatusVictory);
 }
 
 void LSVictory::showBalance(int headshotCount, int) {
@@ -28,5 +28,6 @@ void LSVictory::showBalance(int headshotCount, int) {
 }
 
 void LSVictory::onTouchesBegan(const engine::TouchList& touches) {
-    results::pressButtonAt(this, touches, {replayButton, shopButton, selectButton, nextLevelButton}, 3);
+    results::pressButtonAt(this, touches, {replayButton, shopButton, selectButton, nextLevelButton},
+                           LSShop::kOverVictory);
 }

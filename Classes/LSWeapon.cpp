@@ -4,6 +4,7 @@
 
 #include "DBHandler.h"
 #include "SaveGame.h"
+#include "Switches.h"
 
 LSWeapon* LSWeapon::create() { return engine::create<LSWeapon>(); }
 
@@ -29,10 +30,8 @@ void LSWeapon::spendStockBullet() const {
             .c_str());
 }
 
-bool LSWeapon::hasEffect() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }
-
 void LSWeapon::playEffect(const std::string& file) {
-    if (hasEffect()) engine::AudioEngine::instance().playEffect(file);
+    if (switches::effectsOn()) engine::AudioEngine::instance().playEffect(file);
 }
 
 void LSWeapon::post(const char* name) { engine::NotificationCenter::instance().postNotification(name); }

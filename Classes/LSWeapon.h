@@ -27,7 +27,6 @@ protected:
     static int readStock(int weaponNo);
     // Takes one bullet off the saved stock of this weapon.
     void spendStockBullet() const;
-    static bool hasEffect();
     static void playEffect(const std::string& file);
     static void post(const char* name);
 

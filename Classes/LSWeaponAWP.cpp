@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LSGameViewLayer.h"
+#include "tables/WeaponTables.h"
 
 LSWeaponAWP* LSWeaponAWP::create() { return engine::create<LSWeaponAWP>(); }
 
@@ -25,7 +26,7 @@ void LSWeaponAWP::shoot() {
     bulletNum -= 1;
     LSGameViewLayer::sharedLSGameViewLayer()->setAwpBulletNum(bulletNum);
     spendStockBullet();
-    const int variant = weaponNo / 3 + 1;
+    const int variant = weaponVariant(weaponNo);
     playEffect(engine::stringf("AWP%d.mp3", variant));
     canShoot = false;
     schedule(

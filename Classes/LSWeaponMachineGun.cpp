@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LSGameViewLayer.h"
+#include "Switches.h"
 #include "tables/WeaponTables.h"
 
 LSWeaponMachineGun* LSWeaponMachineGun::create() { return engine::create<LSWeaponMachineGun>(); }
@@ -23,7 +24,7 @@ void LSWeaponMachineGun::print() {
 }
 
 void LSWeaponMachineGun::playFireSound() {
-    if (hasEffect())
+    if (switches::effectsOn())
         effectId = engine::AudioEngine::instance().playEffect(engine::stringf("MachineGun%d2.mp3", variant()));
 }
 

@@ -2,6 +2,7 @@
 // The machine gun: ten bullets a second while the fire button is held; the
 // first bullets of a burst climb, the later ones sway.
 #include "LSWeapon.h"
+#include "tables/WeaponTables.h"
 
 class LSWeaponMachineGun : public LSWeapon {
 public:
@@ -18,7 +19,7 @@ public:
     int getBurstCount() const { return burstCount; }
 
 private:
-    int variant() const { return weaponNo / 3 + 1; }
+    int variant() const { return weaponVariant(weaponNo); }
     void playFireSound();
     unsigned effectId = 0;
     int burstCount = 0;

@@ -4,6 +4,7 @@
 
 #include "LSGameViewLayer.h"
 #include "SaveGame.h"
+#include "Switches.h"
 #include "tables/WeaponTables.h"
 
 LSWeaponPistol* LSWeaponPistol::create() { return engine::create<LSWeaponPistol>(); }
@@ -28,8 +29,8 @@ void LSWeaponPistol::shoot() {
     spendStockBullet();
     LSGameViewLayer::sharedLSGameViewLayer()->setPistolBulletNum(bulletNum);
     post("BulletNumUpdate");
-    const int variant = weaponNo / 3;
-    if (hasEffect()) {
+    const int variant = weaponVariant(weaponNo);
+    if (switches::effectsOn()) {
         const bool silenced = SaveGame::hasBought(kSilencerNo);
         playEffect(silenced ? std::string("Muffler.mp3") : engine::stringf("Pistol%d.mp3", variant));
     }

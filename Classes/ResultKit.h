@@ -107,7 +107,7 @@ inline void creditAward(int total) {
 inline void replayLevel() { engine::Director::instance().replaceScene(LSGameViewLayer::scene()); }
 
 inline void goToLobby() {
-    LSLobbyViewLayer::setMytag(0);
+    LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kAsScene);
     engine::Director::instance().replaceScene(LSLobbyView::scene());
 }
 

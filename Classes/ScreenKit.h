@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the front-end screens and the shop share: pictures that never
-// come back null, button hit tests, the overlay input switch, sound effects
+// Small pieces the front-end screens, the shop and the battle share: the
+// window size, pictures that never come back null, pictures that go when their
+// actions end, button hit tests, the overlay input switch, sound effects
 // behind the player's switch, closing an overlay, and the saved cells the
 // screens read.
 #include <string>
@@ -9,9 +10,17 @@
 #include "LSAdHandler.h"
 #include "LSGameViewLayer.h"
 #include "SaveGame.h"
+#include "Switches.h"
 #include "engine/Engine.h"
 
 namespace screen {
+
+inline engine::Size winSize() { return engine::Director::instance().getWinSize(); }
+
+// The last step of a temporary picture's actions.
+inline engine::CallFuncN* removeWhenDone() {
+    return engine::CallFuncN::create([](engine::Node* n) { n->removeFromParentAndCleanup(true); });
+}
 
 // A sprite from an atlas frame. A missing frame (already logged once by the
 // engine) gives an empty sprite, so a screen keeps working without the picture.
@@ -53,17 +62,8 @@ inline void setInputEnabled(engine::Node* node, bool enabled) {
     }
 }
 
-// A settings switch is written through at once, so it survives the app being killed.
-inline void storeSwitch(const char* key, bool value) {
-    auto& settings = engine::UserDefault::instance();
-    settings.setBoolForKey(key, value);
-    settings.flush();
-}
-
-inline bool effectsOn() { return engine::UserDefault::instance().getBoolForKey("hasEffect", false); }
-
 inline void playEffect(const std::string& file) {
-    if (effectsOn()) engine::AudioEngine::instance().playEffect(file, false);
+    if (switches::effectsOn()) engine::AudioEngine::instance().playEffect(file, false);
 }
 
 inline void reportStatus(int code) { LSAdHandler::callAndroidFunction(code); }
@@ -87,7 +87,7 @@ inline void resumeBattleFrom(engine::Node* overlay) {
         battle->gameContinue();
         setInputEnabled(battle, true);
     }
-    reportStatus(6);
+    reportStatus(kStatusBattle);
 }
 
 inline void logBackKey() { engine::log("Android- KeyBackClicked!"); }

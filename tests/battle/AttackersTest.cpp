@@ -1,6 +1,7 @@
 // What hits the player: battlefield enemies, room enemies, helicopters and
 // the armoured vehicle, with and without the wall; and how a level ends.
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSAdytum.h"
 #include "LSFailure.h"
 #include "LSGameMenu.h"
@@ -25,7 +26,7 @@ TEST_F(AttackersTest, EnemyShotsCostFiveAndNothingBehindTheWall) {
     EXPECT_FLOAT_EQ(battle->getLifeBar()->getPercentage(), 95);
     EXPECT_TRUE(h.traced("effect player_injured.mp3"));
     EXPECT_EQ(countPictures(battle, "LSHurt.png"), 1);
-    EXPECT_EQ(h.statusCodes().back(), 10500);
+    EXPECT_EQ(h.statusCodes().back(), kStatusHitVibration);
     h.wait(1.4);
     EXPECT_EQ(countPictures(battle, "LSHurt.png"), 0);
 
@@ -119,7 +120,7 @@ TEST_F(AttackersTest, HelicopterTimeIsLostWhileARoomIsOpen) {
     start(1, pistol());
     hideAndWait(h, battle);
     const int when = battle->getHelicopterTimes()[0];
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     ASSERT_EQ(battle->getRooms().size(), 3u) << "the last kill shows no doors and rooms";
     // The bomb room holds no enemy; it is left again before its bomb goes off.
     int bombDoor = 0;
@@ -249,7 +250,7 @@ TEST_F(AttackersTest, PauseFreezesAndContinueResumes) {
     h.back();  // the menu's back key continues
     EXPECT_TRUE(childrenOf<LSGameMenu>(battle).empty());
     EXPECT_EQ(battle->getPistolNo(), 6);
-    EXPECT_EQ(battle->getPistolBulletNum(), 5) << "the new pistol comes loaded from its own stock";
+    EXPECT_EQ(battle->getPistolBulletNum(), 12) << "the pistol in hand keeps its magazine";
     h.wait(1.05);
     EXPECT_EQ(battle->getTimeLeft(), left - 1);
     // The pistol in hand stays until the next switch.
@@ -257,12 +258,13 @@ TEST_F(AttackersTest, PauseFreezesAndContinueResumes) {
     tapButton(battle->getSwitchWeaponButton());
     tapButton(battle->getSwitchWeaponButton());
     EXPECT_EQ(battle->getWeapon()->getWeaponNo(), 6);
+    EXPECT_EQ(battle->getPistolBulletNum(), 5) << "the new pistol comes loaded from its own stock";
     EXPECT_EQ(battle->getGunSprite()->getFrameName(), "Pistol2.png");
 }
 
 TEST_F(AttackersTest, ClosedRoomsStayClosedAfterAResume) {
     start(1, pistol());
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     battle->doorOpen(0);
     battle->gamePause();
     battle->gameContinue();

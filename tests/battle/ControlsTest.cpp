@@ -94,7 +94,7 @@ TEST_F(ControlsTest, TouchIdsBeyondTheClockTableDoNotAim) {
     // The buttons still answer such fingers.
     h.down(42, battle->getSwitchWeaponButton()->getPosition());
     h.up(42, battle->getSwitchWeaponButton()->getPosition());
-    EXPECT_EQ(battle->getWeaponSlot(), 4);
+    EXPECT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kGrenadeSlot);
 }
 
 TEST_F(ControlsTest, HidingFreezesAimAndTakesTheWallsTime) {
@@ -155,18 +155,18 @@ TEST_F(ControlsTest, ZoomKeepsTheBattlefieldPointUnderTheCrosshair) {
     Loadout l = sniper();
     l.machineGunNo = 2;
     start(1, l);
-    ASSERT_EQ(battle->getWeaponSlot(), 2);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kMachineGunSlot);
     // Map point (350, 300) is under the crosshair ...
     placeCrosshair({450, 300});
     map->setPosition(100, 0);
     tapButton(battle->getSwitchWeaponButton());
-    ASSERT_EQ(battle->getWeaponSlot(), 3);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kAwpSlot);
     // ... and then under the screen centre, three times larger.
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(400, 240));
     EXPECT_EQ(map->getPosition(), engine::Vec2(150, -180));
     // Back to scale 1 with the map re-centred: the crosshair is on it again.
     tapButton(battle->getSwitchWeaponButton());
-    ASSERT_EQ(battle->getWeaponSlot(), 4);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kGrenadeSlot);
     EXPECT_EQ(map->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(350, 300));
 }
@@ -180,7 +180,7 @@ TEST_F(ControlsTest, ScopeCrosshairStaysCentredAfterABurst) {
     h.wait(0.55);
     release(battle->getShootButton());           // the climb starts to come back ...
     tapButton(battle->getSwitchWeaponButton());  // ... as the scope goes up
-    ASSERT_EQ(battle->getWeaponSlot(), 3);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kAwpSlot);
     const engine::Vec2 field = map->getPosition();
     h.wait(0.5);
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(400, 240));
@@ -192,25 +192,27 @@ TEST_F(ControlsTest, ZoomOutFromAPannedGunKeepsTheCrosshairOnItsPoint) {
     placeCrosshair({300, 200});
     map->setPosition(120, 0);
     tapButton(battle->getSwitchWeaponButton());  // pistol -> grenade
-    ASSERT_EQ(battle->getWeaponSlot(), 4);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kGrenadeSlot);
     EXPECT_EQ(map->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(180, 200));
 }
 
-TEST_F(ControlsTest, SwitchingToTheSniperWhileHiddenLeavesTheView) {
+TEST_F(ControlsTest, SwitchingToTheSniperWhileHiddenCentresTheScope) {
     Loadout l = sniper();
     l.pistolNo = 3;
     start(1, l);
-    ASSERT_EQ(battle->getWeaponSlot(), 1);
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kPistolSlot);
     tapButton(battle->getHideButton());
     h.wait(0.5);
     placeCrosshair({100, 100});
     tapButton(battle->getSwitchWeaponButton());
-    EXPECT_EQ(battle->getWeaponSlot(), 3);
+    EXPECT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kAwpSlot);
     EXPECT_EQ(map->getScale(), 3.0f);
     EXPECT_NE(battle->getAwpMask(), nullptr);
-    EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(100, 100));
-    EXPECT_EQ(map->getPosition(), engine::Vec2(0, 50));
+    // As in the open, (-300, -140) from the centre comes under the scope's
+    // centre, and the wall's lift stays on the map.
+    EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(400, 240));
+    EXPECT_EQ(map->getPosition(), engine::Vec2(900, 420 + 50));
 }
 
 }  // namespace

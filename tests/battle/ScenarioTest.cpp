@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSAdytum.h"
 #include "LSWeaponAWP.h"
 
@@ -125,7 +126,7 @@ TEST_F(BattleScenarioTest, LevelOnePlayedThroughWithTheSniperRifle) {
     EXPECT_EQ(h.countTraced("effect enemy_cleared.mp3"), 1);
     EXPECT_EQ(stock(1), 120 - shots);
     EXPECT_EQ(money(), expectedMoney);
-    EXPECT_EQ(h.statusCodes().front(), 6);
+    EXPECT_EQ(h.statusCodes().front(), kStatusBattle);
     // The doors stay three, and only the last kill created rooms.
     h.wait(3.0);
     EXPECT_EQ(map->getDoors().size(), 3u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSAdytum.h"
 #include "tables/LevelTables.h"
 
@@ -71,7 +72,7 @@ TEST_F(SetupTest, PistolHudAtLevelOne) {
     EXPECT_EQ(battle->getNpcNumLabel()->getString(), "12");
     EXPECT_EQ(battle->getMoneyLabel()->getString(), "20000");
     EXPECT_EQ(h.sqlInt("select currentLevel from gameInfo"), 1);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>{6});
+    EXPECT_EQ(h.statusCodes(), std::vector<int>{kStatusBattle});
     EXPECT_TRUE(h.traced("log LSWeaponPistol::print"));
     EXPECT_TRUE(h.traced("log bulletNum = 0;"));
     // Odd levels play the first tune.
@@ -146,7 +147,7 @@ TEST(SetupHelicopterTimes, EachFallsIntoItsOwnShare) {
 
 TEST_F(SetupTest, KillReportsPayByKindAndCount) {
     start(1, pistol());
-    battle->updateNPCNum(12, -1);
+    battle->updateNPCNum(12, LSGameViewLayer::kStartingCount);
     EXPECT_EQ(money(), 20000);
     EXPECT_EQ(battle->getNpcNumLabel()->getString(), "12");
     const struct { int count, kind, paid; } reports[] = {{11, 1, 20}, {9, 0, 20}, {8, 2, 30}, {7, 3, 100}};
@@ -162,7 +163,7 @@ TEST_F(SetupTest, KillReportsPayByKindAndCount) {
 
 TEST_F(SetupTest, DoorsAndRoomsAppearOnce) {
     start(1, pistol());
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     ASSERT_TRUE(battle->getIsDoorsShown());
     EXPECT_EQ(map->getDoors().size(), 3u);
     ASSERT_EQ(battle->getRooms().size(), 3u);
@@ -171,7 +172,7 @@ TEST_F(SetupTest, DoorsAndRoomsAppearOnce) {
     EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3}));
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(battle->getRooms()[i]->getMode(), battle->getDoorKinds()[i]);
     EXPECT_EQ(h.countTraced("effect enemy_cleared.mp3"), 1);
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     EXPECT_EQ(map->getDoors().size(), 3u);
     EXPECT_EQ(battle->getRooms().size(), 3u);
     EXPECT_EQ(h.countTraced("effect enemy_cleared.mp3"), 1);
@@ -179,7 +180,7 @@ TEST_F(SetupTest, DoorsAndRoomsAppearOnce) {
 
 TEST_F(SetupTest, DoorsOpenAndCloseTheirRooms) {
     start(1, pistol());
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     ASSERT_EQ(map->getDoors().size(), 3u) << "the last kill shows no doors";
     // A touch within twice the door's picture opens its room.
     engine::Sprite* door = map->getDoors()[1];
