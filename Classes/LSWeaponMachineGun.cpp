@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LSGameViewLayer.h"
+#include "SaveGame.h"
 #include "tables/WeaponTables.h"
 
 LSWeaponMachineGun* LSWeaponMachineGun::create() { return engine::create<LSWeaponMachineGun>(); }
@@ -66,7 +67,7 @@ void LSWeaponMachineGun::stopShoot() {
 }
 
 void LSWeaponMachineGun::loadBullet() {
-    bulletNum = std::min(readStock(weaponNo), kClipSize);
+    bulletNum = std::min(SaveGame::stock(weaponNo), kClipSize);
     LSGameViewLayer::sharedLSGameViewLayer()->setMachineGunBulletNum(bulletNum);
     post("BulletNumUpdate");
 }
