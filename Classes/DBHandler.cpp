@@ -358,7 +358,7 @@ int DBHandler::open() {
     std::string why;
     const int result = openFile(path, why);
     lastResult = result;
-    if (result != SQLITE_OK) {
+    if (result != SQLITE_OK && !fileDb) {
         engine::log("User.db cannot be used for saving (%s): progress is kept in memory for this session only",
                     why.c_str());
         openInMemoryCopyOf(path);
@@ -383,6 +383,14 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
     if (result == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) result = SQLITE_READONLY;
     if (result == SQLITE_OK && !useWriteAheadLog()) result = writeCheck();
     if (result == SQLITE_OK) result = runWhileBusy(db, "pragma synchronous=FULL");
+    // A disk without room for the first write: the save is as good as any,
+    // so it is written once there is room, like a disk that fills later.
+    if ((result & 0xff) == SQLITE_FULL) {
+        runWhileBusy(db, "pragma synchronous=FULL");
+        savingToFile = true;
+        goOnInMemory(result);
+        if (fileDb) return result;
+    }
     if (result != SQLITE_OK) {
         why = reasonFor(db, result);
         close();
@@ -681,6 +689,8 @@ bool DBHandler::saveToFileAgain() {
     fileDb = nullptr;
     savingToFile = true;
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A save first made on a full disk gets its log and syncer now.
+    if (!syncer && useWriteAheadLog()) startSyncer();
     engine::log("User.db: progress is saved to the file again");
     return true;
 }
