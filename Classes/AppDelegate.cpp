@@ -53,8 +53,7 @@ void storeSwitches() {
 
 void seedWeaponRows(DBHandler& db) {
     for (int weaponNo = 1; weaponNo <= 10; ++weaponNo)
-        db.execute(
-            engine::stringf("insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(%d,0,0)", weaponNo).c_str());
+        db.execute("insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(%d,0,0)", weaponNo);
     db.execute("insert into weaponInfo (weaponNo, hasBuy, bulletNum) values(11,1,0)");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -15,7 +16,7 @@ DBHandler* DBHandler::sharedHandler = nullptr;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 500;
+constexpr int kBusyTimeoutMs = static_cast<int>(DBHandler::kBusyTimeout.count());
 
 // SQLite reads a file name given as a URI literally except for these.
 std::string fileUri(const std::string& path, const char* query) {
@@ -35,10 +36,105 @@ int clampToInt(sqlite3_int64 value) {
     return static_cast<int>(value);
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// A busy statement is run again until it gets another result, but only for
+// as long as the busy timeout: SQLite itself waits inside each attempt, and
+// a lock that outlasts it is another program's, held for who knows how long.
+bool retryBusy(int result, SteadyClock::time_point deadline) {
+    return result == SQLITE_BUSY && SteadyClock::now() < deadline;
+}
+
 int runWhileBusy(sqlite3* db, const char* sql) {
-    int result = SQLITE_BUSY;
-    while (result == SQLITE_BUSY) result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    const auto deadline = SteadyClock::now() + DBHandler::kBusyTimeout;
+    int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    while (retryBusy(result, deadline)) result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     return result;
+}
+
+// The ways a file fails a write that say nothing about the statement: the
+// change is sound and can be kept until the file takes it.
+bool isFileFailure(int result) {
+    switch (result & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The whole of one database put into another, as one transaction of the
+// destination.
+bool copyDatabase(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return false;
+    const bool copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    return sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+}
+
+// SQLite's text for a result, with the system's reason when there is one.
+std::string reasonFor(sqlite3* db, int result) {
+    std::string reason = sqlite3_errstr(result);
+    if (const int error = db ? sqlite3_system_errno(db) : 0; error != 0)
+        reason += std::string(": ") + std::generic_category().message(error);
+    return reason;
+}
+
+// The statement of a printf-style format whose only conversions are %d, with
+// a parameter in place of each; empty when the format has any other.
+std::string parameterised(const char* format, std::size_t values) {
+    std::string text;
+    std::size_t parameters = 0;
+    for (const char* c = format; *c; ++c) {
+        if (*c != '%') {
+            text += *c;
+        } else if (c[1] == '%') {
+            text += '%';
+            ++c;
+        } else if (c[1] == 'd') {
+            text += '?';
+            ++parameters;
+            ++c;
+        } else {
+            return {};
+        }
+    }
+    return parameters == values ? text : std::string();
+}
+
+// The game's columns, at their positions, of the tables it reads by position.
+struct TableColumns {
+    const char* table;
+    std::vector<const char*> columns;
+};
+const TableColumns kGameTables[] = {
+    {"gameInfo", {"ID", "level", "currentLevel", "money", "awpNo", "machineGunNo", "pistolNo"}},
+    {"weaponInfo", {"ID", "weaponNo", "hasBuy", "bulletNum"}},
+};
+
+// Whether an existing table starts with the game's columns (later ones do no
+// harm); a table that is not there yet is the launch's to create.
+bool hasTheGamesColumns(sqlite3* db, const TableColumns& expected) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from pragma_table_info(?)", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    sqlite3_bind_text(statement, 1, expected.table, -1, SQLITE_STATIC);
+    std::size_t position = 0;
+    bool matches = true;
+    while (sqlite3_step(statement) == SQLITE_ROW && position < expected.columns.size()) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        matches = matches && name && sqlite3_stricmp(name, expected.columns[position]) == 0;
+        ++position;
+    }
+    sqlite3_finalize(statement);
+    return position == 0 || (matches && position == expected.columns.size());
 }
 
 // One statement with a one-row text answer, e.g. a pragma.
@@ -46,8 +142,12 @@ std::string firstText(sqlite3* db, const char* sql) {
     std::string text;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-        int result = SQLITE_BUSY;
-        while (result == SQLITE_BUSY) result = sqlite3_step(statement);
+        const auto deadline = SteadyClock::now() + DBHandler::kBusyTimeout;
+        int result = sqlite3_step(statement);
+        while (retryBusy(result, deadline)) {
+            sqlite3_reset(statement);
+            result = sqlite3_step(statement);
+        }
         if (result == SQLITE_ROW) {
             const unsigned char* value = sqlite3_column_text(statement, 0);
             if (value) text = reinterpret_cast<const char*>(value);
@@ -55,25 +155,6 @@ std::string firstText(sqlite3* db, const char* sql) {
     }
     sqlite3_finalize(statement);
     return text;
-}
-
-// Steps the whole-table query to the row at position `row` and hands that
-// row to `read`; false when the table has no such row or cannot be read.
-bool readRow(sqlite3* db, const char* table, int row, const std::function<void(sqlite3_stmt*)>& read) {
-    if (!db || !DBHandler::isPlainName(table) || row < 0) return false;
-    const std::string sql = std::string("select * from ") + table;
-    sqlite3_stmt* statement = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        for (int position = 0; sqlite3_step(statement) == SQLITE_ROW; ++position) {
-            if (position != row) continue;
-            read(statement);
-            found = true;
-            break;
-        }
-    }
-    sqlite3_finalize(statement);
-    return found;
 }
 
 // Folds the log into the database with a passive checkpoint and, when the
@@ -274,17 +355,18 @@ DBHandler::~DBHandler() {
 
 int DBHandler::open() {
     const std::string path = engine::FileUtils::instance().getWritablePath() + "User.db";
-    const int result = openFile(path);
+    std::string why;
+    const int result = openFile(path, why);
     lastResult = result;
-    if (result != SQLITE_OK) {
+    if (result != SQLITE_OK && !fileDb) {
         engine::log("User.db cannot be used for saving (%s): progress is kept in memory for this session only",
-                    sqlite3_errstr(result));
+                    why.c_str());
         openInMemoryCopyOf(path);
     }
     return result;
 }
 
-int DBHandler::openFile(const std::string& path) {
+int DBHandler::openFile(const std::string& path, std::string& why) {
     close();
     int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
@@ -292,16 +374,38 @@ int DBHandler::openFile(const std::string& path) {
         // Reading the schema is what tells a database from any other file.
         result = runWhileBusy(db, "select count(*) from sqlite_master");
     }
-    if (result == SQLITE_OK && (sqlite3_db_readonly(db, "main") == 1 || (!useWriteAheadLog() && !acceptsWrites())))
-        result = SQLITE_READONLY;
+    // Checked before anything is written: such a file is somebody's, kept as it is.
+    if (const std::string table = tableWithoutTheGamesColumns(); result == SQLITE_OK && !table.empty()) {
+        why = "its " + table + " table does not have the game's columns";
+        close();
+        return SQLITE_ERROR;
+    }
+    if (result == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) result = SQLITE_READONLY;
+    if (result == SQLITE_OK && !useWriteAheadLog()) result = writeCheck();
     if (result == SQLITE_OK) result = runWhileBusy(db, "pragma synchronous=FULL");
+    // A disk without room for the first write: the save is as good as any,
+    // so it is written once there is room, like a disk that fills later.
+    if ((result & 0xff) == SQLITE_FULL) {
+        runWhileBusy(db, "pragma synchronous=FULL");
+        savingToFile = true;
+        goOnInMemory(result);
+        if (fileDb) return result;
+    }
     if (result != SQLITE_OK) {
+        why = reasonFor(db, result);
         close();
         return result;
     }
     savingToFile = true;
     startSyncer();
     return SQLITE_OK;
+}
+
+std::string DBHandler::tableWithoutTheGamesColumns() {
+    if (!db) return {};
+    for (const TableColumns& expected : kGameTables)
+        if (!hasTheGamesColumns(db, expected)) return expected.table;
+    return {};
 }
 
 // Only a write-ahead log can be made durable after its commits; a file that
@@ -324,12 +428,13 @@ bool DBHandler::startSyncer() {
 void DBHandler::stopSyncer() {
     if (!syncer) return;
     // SQLite's own automatic checkpoint again, in place of the commit hook.
-    sqlite3_wal_autocheckpoint(db, kLogFramesBeforeFolding);
+    sqlite3_wal_autocheckpoint(fileDb ? fileDb : db, kLogFramesBeforeFolding);
     syncer.reset();
 }
 
 void DBHandler::setSyncOnCommit(bool onCommit) {
-    if (!db) return;
+    if (!db || fileDb) return;
+    forgetPrepared();
     if (!onCommit) {
         startSyncer();
         return;
@@ -338,6 +443,8 @@ void DBHandler::setSyncOnCommit(bool onCommit) {
     runWhileBusy(db, "pragma synchronous=FULL");
 }
 
+// Tables whose columns are not the game's are left out of the copy, so that
+// the launch makes them anew in memory.
 void DBHandler::openInMemoryCopyOf(const std::string& path) {
     close();
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
@@ -350,34 +457,245 @@ void DBHandler::openInMemoryCopyOf(const std::string& path) {
     for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
         sqlite3* source = nullptr;
         const std::string uri = fileUri(path, query);
-        bool copied = false;
-        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-            if (sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main")) {
-                copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-                sqlite3_backup_finish(backup);
-            }
-        }
+        const bool copied =
+            sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            copyDatabase(source, db);
         sqlite3_close(source);
-        if (copied) return;
+        if (copied) break;
     }
+    for (std::string table = tableWithoutTheGamesColumns(); !table.empty(); table = tableWithoutTheGamesColumns())
+        if (runWhileBusy(db, ("drop table " + table).c_str()) != SQLITE_OK) break;
 }
 
 bool DBHandler::useWriteAheadLog() { return firstText(db, "pragma journal_mode=WAL") == "wal"; }
 
 // For a file that keeps its rollback journal: whether a journal can be made
-// beside it, tried in a transaction that is rolled back.
-bool DBHandler::acceptsWrites() {
+// beside it, tried in a transaction that is rolled back. The result of the
+// write, so that a full disk is told from a read-only file.
+int DBHandler::writeCheck() {
     const std::string version = firstText(db, "pragma user_version");
-    if (runWhileBusy(db, "begin immediate") != SQLITE_OK) return false;
-    const int result = runWhileBusy(db, ("pragma user_version=" + version).c_str());
+    int result = runWhileBusy(db, "begin immediate");
+    if (result != SQLITE_OK) return result;
+    result = runWhileBusy(db, ("pragma user_version=" + version).c_str());
     runWhileBusy(db, "rollback");
-    return result == SQLITE_OK;
+    return result;
 }
+
+// ---- statements ----
 
 int DBHandler::execute(const char* sql) {
     if (!db || !sql) return lastResult = SQLITE_MISUSE;
-    return lastResult = runWhileBusy(db, sql);
+    return lastResult = run({sql, {}});
 }
+
+int DBHandler::executeFormat(const char* format, std::initializer_list<int> values) {
+    if (!db || !format) return lastResult = SQLITE_MISUSE;
+    std::string text = parameterised(format, values.size());
+    if (text.empty()) return lastResult = SQLITE_MISUSE;
+    return lastResult = run({std::move(text), values});
+}
+
+// The statement on the connection in use; a failure of the file's keeps the
+// change in memory, and the copy in memory is offered to the file again
+// after every write outside a transaction.
+int DBHandler::run(const Statement& statement) {
+    // An action takes the write lock at its first write: an action that
+    // writes nothing leaves the file alone, and its commit never waits for
+    // another program's lock.
+    if (actionDepth > 0 && savingToFile && sqlite3_get_autocommit(db))
+        if (const int begun = runHere({"begin immediate", {}}); isFileFailure(begun)) goOnInMemory(begun);
+    const int result = runHere(statement);
+    if (fileDb) {
+        if (result == SQLITE_OK) keepForTheFile(statement);
+        if (actionDepth == 0) saveToFileAgain();
+        return result;
+    }
+    if (savingToFile && isFileFailure(result)) {
+        action.push_back(statement);
+        return goOnInMemory(result);
+    }
+    if (actionDepth > 0 && result == SQLITE_OK) action.push_back(statement);
+    return result;
+}
+
+// A statement on a connection other than the one in use, parsed for once.
+int DBHandler::runOnce(sqlite3* connection, const Statement& statement) {
+    sqlite3_stmt* parsed = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(connection, statement.text.c_str(), -1, &parsed, &tail) != SQLITE_OK || !parsed ||
+        (tail && *tail)) {
+        sqlite3_finalize(parsed);
+        return statement.values.empty() ? sqlite3_exec(connection, statement.text.c_str(), nullptr, nullptr, nullptr)
+                                        : SQLITE_ERROR;
+    }
+    int parameter = 0;
+    for (const int value : statement.values) sqlite3_bind_int(parsed, ++parameter, value);
+    int result = sqlite3_step(parsed);
+    while (result == SQLITE_ROW) result = sqlite3_step(parsed);
+    sqlite3_finalize(parsed);
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+// Statements the game repeats stay parsed; a text of several statements, or
+// one that does not parse, is run as it stands.
+int DBHandler::runHere(const Statement& statement) {
+    sqlite3_stmt* parsed = prepared(statement.text);
+    if (!parsed) return statement.values.empty() ? runWhileBusy(db, statement.text.c_str()) : sqlite3_errcode(db);
+    int parameter = 0;
+    for (const int value : statement.values) sqlite3_bind_int(parsed, ++parameter, value);
+    const auto deadline = SteadyClock::now() + kBusyTimeout;
+    int result = sqlite3_step(parsed);
+    while (retryBusy(result, deadline)) {
+        sqlite3_reset(parsed);
+        result = sqlite3_step(parsed);
+    }
+    while (result == SQLITE_ROW) result = sqlite3_step(parsed);
+    sqlite3_reset(parsed);
+    if (result == SQLITE_DONE) result = SQLITE_OK;
+    return result;
+}
+
+sqlite3_stmt* DBHandler::prepared(const std::string& text) {
+    if (const auto found = statements.find(text); found != statements.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const bool kept = statements.size() < kPreparedKept;
+    if (sqlite3_prepare_v3(db, text.c_str(), static_cast<int>(text.size()) + 1, kept ? SQLITE_PREPARE_PERSISTENT : 0,
+                           &statement, &tail) != SQLITE_OK ||
+        !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    while (tail && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == ';')) ++tail;
+    if (!kept || (tail && *tail)) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    statements.emplace(text, statement);
+    return statement;
+}
+
+void DBHandler::forgetPrepared() {
+    for (const auto& [text, statement] : statements) sqlite3_finalize(statement);
+    statements.clear();
+}
+
+// ---- transactions ----
+
+DBHandler::Transaction::Transaction(DBHandler* handler_) : handler(handler_) {
+    if (handler) handler->beginAction();
+}
+
+DBHandler::Transaction::~Transaction() {
+    if (handler) handler->endAction();
+}
+
+void DBHandler::beginAction() {
+    if (actionDepth++ == 0) action.clear();
+}
+
+void DBHandler::endAction() {
+    if (actionDepth == 0 || --actionDepth > 0) return;
+    if (fileDb) {
+        saveToFileAgain();
+    } else if (db && savingToFile && !sqlite3_get_autocommit(db)) {
+        if (const int result = runHere({"commit", {}}); result != SQLITE_OK) {
+            if (isFileFailure(result))
+                goOnInMemory(result);
+            else
+                runWhileBusy(db, "rollback");
+        }
+    }
+    action.clear();
+}
+
+// ---- the file failing a write ----
+
+// The file's transaction is rolled back, the file (as it was before the
+// action) copied into memory, and the action's statements so far run on the
+// copy, where the rest of the action then goes too; every statement run on
+// the copy is kept to be run on the file again.
+int DBHandler::goOnInMemory(int failure) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    const std::string reason = reasonFor(db, failure);
+    sqlite3* memory = nullptr;
+    if (sqlite3_open(":memory:", &memory) != SQLITE_OK || !copyDatabase(db, memory)) {
+        sqlite3_close(memory);
+        if (!toldChangeLost)
+            engine::log("User.db cannot be written (%s) nor read into memory: the change is lost", reason.c_str());
+        toldChangeLost = true;
+        action.clear();
+        return failure;
+    }
+    engine::log(
+        "User.db cannot be written (%s): progress is kept in memory and saved to the file once it can be "
+        "written again",
+        reason.c_str());
+    forgetPrepared();
+    // The tries to save again must not wait for a lock that is still held.
+    sqlite3_busy_timeout(db, 0);
+    fileDb = db;
+    db = memory;
+    savingToFile = false;
+    int result = SQLITE_OK;
+    for (const Statement& statement : action) {
+        if (const int replayed = runHere(statement); replayed != SQLITE_OK)
+            result = replayed;
+        else
+            keepForTheFile(statement);
+    }
+    action.clear();
+    return result;
+}
+
+// An update that sets the same columns of the same rows as an earlier one
+// waiting for the file (the same text, the same values but the first, which
+// lies in its set clause) makes the earlier one moot: the game's updates set
+// constants, never reading what they overwrite. So what waits stays short
+// however long the file fails.
+void DBHandler::keepForTheFile(const Statement& statement) {
+    const std::string& text = statement.text;
+    const auto firstValue = text.find('?');
+    const bool setsItsFirstValue =
+        text.rfind("update ", 0) == 0 && firstValue != std::string::npos && firstValue < text.find(" where ");
+    if (setsItsFirstValue) {
+        std::erase_if(forTheFile, [&statement](const Statement& earlier) {
+            return earlier.text == statement.text && earlier.values.size() == statement.values.size() &&
+                   std::equal(earlier.values.begin() + 1, earlier.values.end(), statement.values.begin() + 1);
+        });
+    }
+    forTheFile.push_back(statement);
+}
+
+// The statements kept for the file, run on it again as one transaction, so
+// that they land on what the file holds now, other programs' changes
+// included. A file that still fails keeps nothing of them.
+bool DBHandler::saveToFileAgain() {
+    if (!fileDb || runOnce(fileDb, {"begin immediate", {}}) != SQLITE_OK) return false;
+    for (const Statement& statement : forTheFile) {
+        if (runOnce(fileDb, statement) != SQLITE_OK) {
+            sqlite3_exec(fileDb, "rollback", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (runOnce(fileDb, {"commit", {}}) != SQLITE_OK) {
+        sqlite3_exec(fileDb, "rollback", nullptr, nullptr, nullptr);
+        return false;
+    }
+    forTheFile.clear();
+    forgetPrepared();
+    sqlite3_close(db);
+    db = fileDb;
+    fileDb = nullptr;
+    savingToFile = true;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A save first made on a full disk gets its log and syncer now.
+    if (!syncer && useWriteAheadLog()) startSyncer();
+    engine::log("User.db: progress is saved to the file again");
+    return true;
+}
+
+// ---- reads ----
 
 bool DBHandler::isPlainName(const char* name) {
     if (!name || !*name) return false;
@@ -423,10 +741,28 @@ bool DBHandler::isRecordExisted(const char* table, int id) {
     return existenceQuery(statement);
 }
 
+// Steps the whole-table query to the row at position `row` and hands that
+// row to `read`; false when the table has no such row or cannot be read.
+bool DBHandler::readRow(const char* table, int row, const std::function<void(sqlite3_stmt*)>& read) {
+    if (!db || !isPlainName(table) || row < 0) return false;
+    sqlite3_stmt* statement = prepared(std::string("select * from ") + table);
+    if (!statement) return false;
+    bool found = false;
+    for (int position = 0; sqlite3_step(statement) == SQLITE_ROW; ++position) {
+        if (position != row) continue;
+        read(statement);
+        found = true;
+        break;
+    }
+    // A kept statement left unreset would hold its read open.
+    sqlite3_reset(statement);
+    return found;
+}
+
 int DBHandler::getInt(const char* table, int row, int column) {
     int value = 0;
     if (column >= 0)
-        readRow(db, table, row, [&value, column](sqlite3_stmt* statement) {
+        readRow(table, row, [&value, column](sqlite3_stmt* statement) {
             if (column < sqlite3_column_count(statement)) value = clampToInt(sqlite3_column_int64(statement, column));
         });
     return value;
@@ -434,7 +770,7 @@ int DBHandler::getInt(const char* table, int row, int column) {
 
 std::vector<int> DBHandler::getRow(const char* table, int row) {
     std::vector<int> values;
-    readRow(db, table, row, [&values](sqlite3_stmt* statement) {
+    readRow(table, row, [&values](sqlite3_stmt* statement) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             values.push_back(clampToInt(sqlite3_column_int64(statement, column)));
     });
@@ -442,10 +778,18 @@ std::vector<int> DBHandler::getRow(const char* table, int row) {
 }
 
 void DBHandler::close() {
+    // A last try for progress still waiting in memory.
+    if (fileDb) saveToFileAgain();
+    forgetPrepared();
     // The syncer goes first: the last connection to close folds the log into
     // the database.
     stopSyncer();
+    if (fileDb) sqlite3_close(fileDb);
+    fileDb = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
     savingToFile = false;
+    actionDepth = 0;
+    action.clear();
+    forTheFile.clear();
 }

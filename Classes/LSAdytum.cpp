@@ -427,7 +427,7 @@ void LSAdytum::npcDied(int deathKind, engine::Vec2 point) {
 
 void LSAdytum::updateMoney() {
     const int money = SaveGame::money();
-    screen::execute(engine::stringf("update gameInfo set money=%d", money + kMoneyPerKill));
+    screen::execute("update gameInfo set money=%d", money + kMoneyPerKill);
     LSGameViewLayer::sharedLSGameViewLayer()->updateMoneyLabel();
 }
 

@@ -168,8 +168,6 @@ LSGameViewLayer::~LSGameViewLayer() {
 // ---------------------------------------------------------------------------
 // save cells
 
-int LSGameViewLayer::readStock(int weaponNo) { return SaveGame::stock(weaponNo); }
-
 int LSGameViewLayer::readMoney() { return SaveGame::money(); }
 
 void LSGameViewLayer::readChosenWeapons() {
@@ -192,7 +190,9 @@ int LSGameViewLayer::magazineCap(int slot) {
 }
 
 // A magazine as full as the cap and the saved stock of the slot's chosen gun allow.
-int LSGameViewLayer::fullMagazine(int slot) const { return std::min(readStock(chosenNumber(slot)), magazineCap(slot)); }
+int LSGameViewLayer::fullMagazine(int slot) const {
+    return std::min(SaveGame::stock(chosenNumber(slot)), magazineCap(slot));
+}
 
 int& LSGameViewLayer::magazineOf(int slot) {
     switch (slot) {
@@ -257,7 +257,7 @@ bool LSGameViewLayer::init() {
         return false;
 
     playLevelMusic();
-    DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set currentLevel=%d", level).c_str());
+    DBHandler::sharedDBHandler()->execute("update gameInfo set currentLevel=%d", level);
 
     sharedInstance = this;
     enemiesLeft = 0;
@@ -577,8 +577,11 @@ void LSGameViewLayer::updateMoneyLabel() {
 }
 
 void LSGameViewLayer::bulletNumUpdate(engine::Ref*) {
-    if (!bulletLabel || !weapon) return;
-    const int stock = readStock(weapon->getWeaponNo());
+    if (!weapon) return;
+    // Taken even without a label, so that it never outlives its shot.
+    const int afterShot = weapon->takeStockAfterShot();
+    if (!bulletLabel) return;
+    const int stock = afterShot >= 0 ? afterShot : SaveGame::stock(weapon->getWeaponNo());
     const int magazine = weaponSlot == kGrenadeSlot ? stock : magazineOf(weaponSlot);
     bulletLabel->setString(engine::stringf("%d/%d", magazine, stock));
 }
@@ -620,7 +623,7 @@ void LSGameViewLayer::updateNPCNum(int count, int killKind) {
     enemiesLeft = count;
     const int reward = killKind >= 0 && killKind < 4 ? kKillReward[killKind] : 0;
     const int money = readMoney() + killed * reward;
-    DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set money=%d", money).c_str());
+    DBHandler::sharedDBHandler()->execute("update gameInfo set money=%d", money);
     updateMoneyLabel();
     if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
     if (count == 0 && !isDoorsShown) {
@@ -957,7 +960,7 @@ void LSGameViewLayer::changeWeapon(int slot) {
     // A magazine never holds more than the gun's stock (the shop may have
     // changed the gun of this kind during a pause).
     int& magazine = magazineOf(slot);
-    magazine = std::min(magazine, readStock(number));
+    magazine = std::min(magazine, SaveGame::stock(number));
     loadGun(number, magazine);
 }
 
@@ -1178,7 +1181,7 @@ bool LSGameViewLayer::isBulletNumFull() {
     if (!weapon) return true;
     const int number = weapon->getWeaponNo();
     if (number == kGrenadeNo) return true;
-    const int stock = readStock(number);
+    const int stock = SaveGame::stock(number);
     int magazine = 0, cap = 0;
     if (isSniper(number)) {
         magazine = awpBulletNum;
@@ -1479,9 +1482,10 @@ void LSGameViewLayer::missionSuccess1(engine::Node*) {
     setTouchEnabled(false);
     setKeypadEnabled(false);
     RevursivelyStopAllChildren(this);
+    // The unlock and the victory screen's award land together.
+    const DBHandler::Transaction unlockAndAward;
     const int highest = SaveGame::highestLevel();
-    if (highest == level)
-        DBHandler::sharedDBHandler()->execute(engine::stringf("update gameInfo set level=%d", highest + 1).c_str());
+    if (highest == level) DBHandler::sharedDBHandler()->execute("update gameInfo set level=%d", highest + 1);
     if (LSVictory* victory = LSVictory::create()) {
         addChild(victory, 4);
         victory->showBalance(headshotCount, level);

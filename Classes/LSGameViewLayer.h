@@ -179,7 +179,6 @@ private:
     static LSGameViewLayer* sharedInstance;
 
     // save cells, read defensively (players edit their saves)
-    static int readStock(int weaponNo);
     static int readMoney();
     void readChosenWeapons();
     static int magazineCap(int slot);

@@ -252,8 +252,7 @@ engine::TableViewCell* LSShop::tableCellAtIndex(engine::TableView*, unsigned idx
         if (!screen::savedHasBuy(kSilencerNo)) addRowButton(cell, kBuyTag, b);
     } else {
         addRowButton(cell, kBuyTag, b);
-        engine::Label* count =
-            engine::Label::create(engine::stringf("%d", screen::savedStock(kGrenadeNo)), "Arial", 50);
+        engine::Label* count = engine::Label::create(engine::stringf("%d", SaveGame::stock(kGrenadeNo)), "Arial", 50);
         count->setPosition(b.width / 2, b.height / 2);
         cell->addChild(count, 0);
         grenadeNumLabel = count;
@@ -315,24 +314,26 @@ bool LSShop::pressBuyOrUse(engine::Vec2 point) {
 }
 
 bool LSShop::pressBuyButton(int tab, int row) {
+    // The money and the item land together (see DBHandler::Transaction).
+    const DBHandler::Transaction purchase;
     if (isGunTab(tab)) {
         if (row < 0 || row > 2) return false;
         const int index = (tab - 1) * 3 + row;
         if (!spend(weaponPrice[index])) return false;
-        screen::execute(engine::stringf("update weaponInfo set hasBuy=1,bulletNum=%d where weaponNo == %d",
-                                        weaponStartBulletNum[index], row * 3 + tab));
+        screen::execute("update weaponInfo set hasBuy=1,bulletNum=%d where weaponNo == %d", weaponStartBulletNum[index],
+                        row * 3 + tab);
     } else if (tab == kGrenadeTab && row == 0) {
         if (!spend(weaponPrice[kSilencerIndex])) return false;
         screen::execute("update weaponInfo set hasBuy == 1 where weaponNo == 10");
     } else if (tab == kGrenadeTab && row == 1) {
         if (!spend(weaponPrice[kGrenadeIndex])) return false;
-        const int count = screen::savedStock(kGrenadeNo) + 1;
+        const int count = SaveGame::stock(kGrenadeNo) + 1;
         updateGrenadeNumlabel(count);
-        screen::execute(engine::stringf("update weaponInfo set bulletNum == %d where weaponNo == 11", count));
+        screen::execute("update weaponInfo set bulletNum == %d where weaponNo == 11", count);
     } else {
         return false;
     }
-    screen::execute(engine::stringf("update gameInfo set money=%d", money));
+    screen::execute("update gameInfo set money=%d", money);
     return true;
 }
 
@@ -363,7 +364,7 @@ void LSShop::pressUseButton(int tab, int row) {
     else
         showBuyBulletSection(weaponNo);
     if (cell) addRowButton(cell, kChosenTag, screen::frameSize(kCellBackground));
-    screen::execute(engine::stringf(chosenGunStatement(tab), weaponNo));
+    screen::execute(chosenGunStatement(tab), weaponNo);
     // Every row is built again from the save, replacing the changes above.
     tableView->reloadData();
 }
@@ -406,7 +407,7 @@ void LSShop::removeBuyBulletSection() {
 }
 
 std::string LSShop::stockText(int weaponNo) {
-    return engine::stringf("%d/%d", screen::savedStock(weaponNo), maxBulletNum[gunIndex(weaponNo)]);
+    return engine::stringf("%d/%d", SaveGame::stock(weaponNo), maxBulletNum[gunIndex(weaponNo)]);
 }
 
 std::string LSShop::packText(int weaponNo) {
@@ -417,24 +418,25 @@ std::string LSShop::packText(int weaponNo) {
 void LSShop::buyBullet(int weaponNo) {
     const int index = gunIndex(weaponNo);
     if (index < 0) return;
-    int stock = screen::savedStock(weaponNo);
+    int stock = SaveGame::stock(weaponNo);
     const int max = maxBulletNum[index];
     if (stock >= max) return;
     const int pack = kPackSize[static_cast<std::size_t>(index)];
     const int amount = std::min(max - stock, pack);
     const int cost = gunBulletPrice[index] * amount / pack;
     if (money < cost) return;
+    const DBHandler::Transaction purchase;
     screen::playEffect("selected.mp3");
     money -= cost;
     updateBalanceLabel();
     stock += amount;
-    screen::execute(engine::stringf("update weaponInfo set bulletNum=%d where weaponNo=%d", stock, weaponNo));
+    screen::execute("update weaponInfo set bulletNum=%d where weaponNo=%d", stock, weaponNo);
     if (bulletStockLabel) bulletStockLabel->setString(engine::stringf("%d/%d", stock, max));
 }
 
 void LSShop::updateBalanceLabel() {
     balanceLabel->setString(engine::stringf("%d", money));
-    screen::execute(engine::stringf("update gameInfo set money=%d", money));
+    screen::execute("update gameInfo set money=%d", money);
 }
 
 void LSShop::updateGrenadeNumlabel(int count) {

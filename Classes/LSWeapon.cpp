@@ -1,6 +1,7 @@
 #include "LSWeapon.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "DBHandler.h"
 #include "SaveGame.h"
@@ -19,15 +20,14 @@ void LSWeapon::setBulletNum(int n) { bulletNum = n; }
 int LSWeapon::getBulletNum() { return bulletNum; }
 float LSWeapon::getRecoil() { return recoil; }
 
-int LSWeapon::readStock(int number) { return SaveGame::stock(number); }
+int LSWeapon::takeStockAfterShot() { return std::exchange(stockAfterShot, -1); }
 
-void LSWeapon::spendStockBullet() const {
+void LSWeapon::spendStockBullet() {
     // An edited save can hold a stock below the magazine; never write a
     // negative stock back.
-    const int stock = readStock(weaponNo);
-    DBHandler::sharedDBHandler()->execute(
-        engine::stringf("update weaponInfo set bulletNum=%d where weaponNo=%d", std::max(stock - 1, 0), weaponNo)
-            .c_str());
+    stockAfterShot = std::max(SaveGame::stock(weaponNo) - 1, 0);
+    DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo=%d", stockAfterShot,
+                                          weaponNo);
 }
 
 void LSWeapon::playEffect(const std::string& file) {

@@ -20,13 +20,15 @@ public:
     virtual int getBulletNum();
     virtual float getRecoil();
     void setWeaponNo(int n) { weaponNo = n; }
+    // The saved stock the last shot left, for the ammunition label that the
+    // shot's "BulletNumUpdate" refreshes, so that a shot reads the save once;
+    // -1 once taken, or when no shot came since.
+    int takeStockAfterShot();
     bool getCanShoot() const { return canShoot; }
 
 protected:
-    // The saved stock of a weapon (all its bullets, the loaded ones included).
-    static int readStock(int weaponNo);
     // Takes one bullet off the saved stock of this weapon.
-    void spendStockBullet() const;
+    void spendStockBullet();
     static void playEffect(const std::string& file);
     static void post(const char* name);
 
@@ -34,4 +36,5 @@ protected:
     int weaponNo = 0;
     float recoil = 0;
     int bulletNum = 0;
+    int stockAfterShot = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LSGameViewLayer.h"
+#include "SaveGame.h"
 #include "tables/WeaponTables.h"
 
 LSWeaponAWP* LSWeaponAWP::create() { return engine::create<LSWeaponAWP>(); }
@@ -36,7 +37,7 @@ void LSWeaponAWP::shoot() {
 }
 
 void LSWeaponAWP::loadBullet() {
-    bulletNum = std::min(readStock(weaponNo), kClipSize);
+    bulletNum = std::min(SaveGame::stock(weaponNo), kClipSize);
     LSGameViewLayer::sharedLSGameViewLayer()->setAwpBulletNum(bulletNum);
     post("BulletNumUpdate");
 }

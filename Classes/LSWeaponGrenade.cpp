@@ -1,6 +1,9 @@
 #include "LSWeaponGrenade.h"
 
+#include <algorithm>
+
 #include "DBHandler.h"
+#include "SaveGame.h"
 #include "tables/WeaponTables.h"
 
 LSWeaponGrenade* LSWeaponGrenade::create() { return engine::create<LSWeaponGrenade>(); }
@@ -10,7 +13,7 @@ LSWeaponGrenade::LSWeaponGrenade() {
     canShoot = true;
     weaponNo = kGrenadeNo;
     recoil = 0.0f;
-    bulletNum = readStock(kGrenadeNo);
+    bulletNum = SaveGame::stock(kGrenadeNo);
 }
 
 // The node forgets its schedules (the cool-down among them) when it goes.
@@ -22,14 +25,14 @@ void LSWeaponGrenade::print() {
 }
 
 int LSWeaponGrenade::getBulletNum() {
-    bulletNum = readStock(kGrenadeNo);
+    bulletNum = SaveGame::stock(kGrenadeNo);
     return bulletNum;
 }
 
 void LSWeaponGrenade::shoot() {
     bulletNum -= 1;
-    DBHandler::sharedDBHandler()->execute(
-        engine::stringf("update weaponInfo set bulletNum=%d where weaponNo==11", bulletNum).c_str());
+    DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo==11", bulletNum);
+    stockAfterShot = std::max(bulletNum, 0);
     playEffect("throw_gernade.mp3");
     post("Shoot");
     post("BulletNumUpdate");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LSGameViewLayer.h"
+#include "SaveGame.h"
 #include "Switches.h"
 #include "tables/WeaponTables.h"
 
@@ -67,7 +68,7 @@ void LSWeaponMachineGun::stopShoot() {
 }
 
 void LSWeaponMachineGun::loadBullet() {
-    bulletNum = std::min(readStock(weaponNo), kClipSize);
+    bulletNum = std::min(SaveGame::stock(weaponNo), kClipSize);
     LSGameViewLayer::sharedLSGameViewLayer()->setMachineGunBulletNum(bulletNum);
     post("BulletNumUpdate");
 }

@@ -41,7 +41,7 @@ void LSWeaponPistol::shoot() {
 }
 
 void LSWeaponPistol::loadBullet() {
-    bulletNum = std::min(readStock(weaponNo), kClipSize);
+    bulletNum = std::min(SaveGame::stock(weaponNo), kClipSize);
     LSGameViewLayer::sharedLSGameViewLayer()->setPistolBulletNum(bulletNum);
     post("BulletNumUpdate");
 }

@@ -106,9 +106,13 @@ inline int savedCurrentLevel() { return SaveGame::currentLevel(); }
 // The chosen gun of a shop tab: 1 sniper rifles, 2 machine guns, 3 pistols (0 = none chosen).
 inline int savedChosenGun(int tab) { return tab >= 1 && tab <= 3 ? SaveGame::chosenGun(tab % 3) : 0; }
 inline bool savedHasBuy(int weaponNo) { return SaveGame::hasBought(weaponNo); }
-inline int savedStock(int weaponNo) { return SaveGame::stock(weaponNo); }
 inline bool anyGunChosen() { return savedChosenGun(1) != 0 || savedChosenGun(2) != 0 || savedChosenGun(3) != 0; }
 
 inline void execute(const std::string& statement) { DBHandler::sharedDBHandler()->execute(statement.c_str()); }
+// A printf-style statement with %d values, parsed once (see DBHandler).
+template <class... Ints>
+void execute(const char* format, Ints... values) {
+    DBHandler::sharedDBHandler()->execute(format, values...);
+}
 
 }  // namespace screen

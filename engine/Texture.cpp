@@ -1,6 +1,7 @@
 #include "Texture.h"
 
 #include <tinyxml2.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,16 @@ bool frameRect(const tinyxml2::XMLElement* entry, Rect& rect, bool& rotated) {
     rect = Rect(numberValue(valueForKey(entry, "x")), numberValue(valueForKey(entry, "y")), numberValue(w),
                 numberValue(h));
     return true;
+}
+
+// A frame is drawn from its texture's pixels: one that reaches outside them
+// (or has no size to speak of) would read beyond them, or ask for a picture
+// of any size at all.
+bool liesInside(const Rect& rect, const Texture2D& texture) {
+    const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= static_cast<float>(texture.getPixelsWide()) &&
+           y + h <= static_cast<float>(texture.getPixelsHigh());
 }
 
 }  // namespace
@@ -177,6 +188,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         bool rotated = false;
         if (!frameRect(entry, rect, rotated)) {
             log("sprite-frame list %s: frame %s has no rectangle", plist.c_str(), name);
+            continue;
+        }
+        if (!liesInside(rect, *texture)) {
+            // Told here, once, as a missing frame is when it is asked for.
+            log("sprite-frame list %s: frame %s does not lie inside %s", plist.c_str(), name, textureFile.c_str());
+            reportedMissing_.insert(name);
+            frames_.erase(name);
             continue;
         }
         if (rotated && !reportedRotation) {

@@ -44,9 +44,13 @@ bool writeAtomically(const std::string& path, const std::string& content) {
         written += static_cast<std::size_t>(n);
     }
     const bool complete = written == content.size() && ::fsync(fd) == 0;
+    int error = errno;
     const bool closed = ::close(fd) == 0;
+    if (complete && !closed) error = errno;
     if (!complete || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (complete && closed) error = errno;
         std::remove(temporary.c_str());
+        errno = error;  // the cause, for the caller's message
         return false;
     }
     return true;
@@ -88,8 +92,13 @@ void UserDefault::save() {
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     const std::string path = filePath();
-    if (!writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1))))
-        log("cannot write settings file %s: %s", path.c_str(), std::strerror(errno));
+    if (writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)))) return;
+    // Every later write fails the same way (the launch alone writes three
+    // times); the values live on in memory.
+    if (!toldWriteFailure_)
+        log("cannot write settings file %s: %s; settings are kept for this session only", path.c_str(),
+            std::strerror(errno));
+    toldWriteFailure_ = true;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {

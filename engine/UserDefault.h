@@ -8,7 +8,8 @@ namespace engine {
 // Kept in "UserDefault.xml" in the writable directory. Every write is saved at
 // once through a temporary file and a rename, so a kill at any moment leaves
 // the old or the new file, never a broken one. An unreadable file counts as
-// empty (and is logged once).
+// empty (and is logged once); a file that cannot be written is logged once
+// per launch, and the values are kept in memory.
 class UserDefault {
 public:
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -26,6 +27,7 @@ private:
     void load();
     void save();
     bool loaded_ = false;
+    bool toldWriteFailure_ = false;
     std::map<std::string, std::string> values_;
 };
 

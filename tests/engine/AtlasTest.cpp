@@ -79,6 +79,30 @@ TEST_F(engineAtlas, FramesComeFromThePropertyListWithTheirRectangles) {
     EXPECT_EQ(traced("log"), 0u);
 }
 
+// A frame must lie inside its 64 x 32 texture; one that does not is refused
+// with one line, as any missing frame, and the good ones are kept.
+TEST_F(engineAtlas, FramesOutsideTheirTextureAreRefusedWithOneLineEach) {
+    const char* const outside[] = {"{{0,0},{99999999,32}}", "{{0,0},{64,99999999}}", "{{-1,0},{8,8}}",
+                                   "{{60,0},{8,8}}",        "{{0,30},{8,8}}",        "{{0,0},{-8,8}}",
+                                   "{{0,0},{64,32.5}}"};
+    std::string frames = "<key>good.png</key><dict><key>frame</key><string>{{56,24},{8,8}}</string></dict>";
+    for (std::size_t i = 0; i < std::size(outside); ++i)
+        frames += "<key>bad" + std::to_string(i) + ".png</key><dict><key>frame</key><string>" + outside[i] +
+                  "</string></dict>";
+    writeText("outside.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+                                   "</dict></dict></plist>");
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("outside.plist", "sheet.png"));
+    EXPECT_EQ(traced("log sprite-frame list outside.plist: frame bad"), std::size(outside));
+    for (std::size_t i = 0; i < std::size(outside); ++i) {
+        SCOPED_TRACE(outside[i]);
+        EXPECT_FALSE(cache.hasFrame("bad" + std::to_string(i) + ".png"));
+        EXPECT_EQ(Sprite::createWithSpriteFrameName("bad" + std::to_string(i) + ".png"), nullptr);
+    }
+    EXPECT_EQ(traced("log"), std::size(outside)) << "told once, when the list was read";
+    EXPECT_EQ(cache.spriteFrameByName("good.png")->getRect(), Rect(56, 24, 8, 8));
+}
+
 TEST_F(engineAtlas, ImageSizesAreKnownBeforeDecodingAndPixelsAreRgbaFromTheTop) {
     Texture2D* texture = TextureCache::instance().addImage("sheet.png");
     ASSERT_NE(texture, nullptr);

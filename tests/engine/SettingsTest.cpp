@@ -152,6 +152,11 @@ TEST_F(engineSettings, AFileThatCannotBeOpenedCountsAsEmpty) {
     store.setBoolForKey("hasMusic", false);  // cannot replace a directory: logged, kept in memory
     EXPECT_FALSE(store.getBoolForKey("hasMusic", true));
     EXPECT_EQ(traced("log"), 2u);
+    // Every later write fails the same way: once is enough.
+    store.setBoolForKey("hasEffect", true);
+    store.flush();
+    EXPECT_TRUE(store.getBoolForKey("hasEffect", false));
+    EXPECT_EQ(traced("log"), 2u);
 }
 
 }  // namespace

@@ -163,6 +163,53 @@ TEST(BadSaveTest, FileThatIsNotADatabaseIsKeptAsItIs) {
     }
 }
 
+// Tables of the game's names whose columns are somebody else's: written to,
+// every change would fail; read, every cell would be another one. The file
+// is kept as it is and the table that does not fit is made anew in memory;
+// the one that fits is played on.
+TEST(BadSaveTest, TablesWithOtherColumnsAreKeptAsTheyAre) {
+    const SavedDataDir saved = dataDirAfterFirstLaunch();
+    const struct {
+        const char* what;
+        const char* edit;
+        const char* table;
+    } cases[] = {
+        {"gameInfo without its columns",
+         "drop table gameInfo; create table gameInfo(ID integer primary key, level integer);"
+         "insert into gameInfo values(1, 5);",
+         "gameInfo"},
+        {"gameInfo with its columns in another order",
+         "drop table gameInfo; create table gameInfo(ID integer primary key, money integer, level integer,"
+         " currentLevel integer, awpNo integer, machineGunNo integer, pistolNo integer);"
+         "insert into gameInfo values(1, 4321, 5, 5, 0, 0, 0);",
+         "gameInfo"},
+        {"weaponInfo with a column renamed",
+         "update gameInfo set money=4321; alter table weaponInfo rename column bulletNum to bullets;", "weaponInfo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        restoreDataDir(h, saved, c.edit);
+        const std::string table = c.table;
+        if (table == "gameInfo") {
+            expectFreshSessionAndUntouchedFile(h, h.dbPath());
+        } else {
+            const std::string before = readFile(h.dbPath());
+            h.launch();
+            EXPECT_FALSE(DBHandler::sharedDBHandler()->isSavingToFile());
+            EXPECT_TRUE(h.traced("scene LSOpeningViewLayer"));
+            EXPECT_EQ(SaveGame::money(), 4321);
+            EXPECT_TRUE(SaveGame::hasBought(kGrenadeNo));
+            DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo==11", 4);
+            EXPECT_EQ(SaveGame::stock(kGrenadeNo), 4);
+            EXPECT_EQ(readFile(h.dbPath()), before);
+        }
+        EXPECT_EQ(countTracedStartingWith(
+                      h, std::string(kCannotSave) + " (its " + table + " table does not have the game's columns)"),
+                  1);
+    }
+}
+
 TEST(BadSaveTest, DirectoryThatCannotHoldTheFile) {
     GameHarness h;
     // A path below a device: no user, root included, can create a file there.

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "DBHandler.h"
 #include "GameHarness.h"
@@ -107,21 +105,43 @@ TEST_F(DBHandlerTest, WritesAreReadBackAtOnceAndSeenByOtherPrograms) {
     EXPECT_EQ(db().getInt("gameInfo", 0, 3), 55);
 }
 
-TEST_F(DBHandlerTest, BusyStatementIsRunAgainUntilTheLockIsGone) {
+int linesStartingWith(const GameHarness& h, const std::string& start) {
+    int n = 0;
+    for (const std::string& line : h.trace()) n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+// Another program holds the write lock for longer than the busy timeout: the
+// changes are kept and read back at once, one line says so, and the first
+// write after the lock is gone puts them into the file on top of what that
+// program wrote.
+TEST_F(DBHandlerTest, LockedSaveKeepsTheChangesAndSavesThemOnceTheLockIsGone) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(h.dbPath().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "begin immediate; update gameInfo set level=5", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    // Held past two of the handler's 500 ms waits.
-    std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
-    });
+    h.clearTrace();
     EXPECT_EQ(db().execute("update gameInfo set money=808"), SQLITE_OK);
-    holder.join();
+    EXPECT_FALSE(db().isSavingToFile());
+    EXPECT_EQ(db().execute("update gameInfo set currentLevel=%d", 3), SQLITE_OK);
+    {
+        const DBHandler::Transaction purchase;
+        db().execute("update gameInfo set money=%d", 700);
+        db().execute("update weaponInfo set hasBuy=1,bulletNum=%d where weaponNo == %d", 120, 1);
+    }
+    EXPECT_EQ(db().getInt("gameInfo", 0, 3), 700);
+    EXPECT_EQ(db().getInt("gameInfo", 0, 2), 3);
+    EXPECT_EQ(db().getInt("weaponInfo", 0, 3), 120);
+    EXPECT_EQ(linesStartingWith(h, "log User.db cannot be written (database is locked)"), 1);
+
+    ASSERT_EQ(sqlite3_exec(other, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    EXPECT_EQ(db().getInt("gameInfo", 0, 3), 808);
-    EXPECT_EQ(db().getInt("gameInfo", 0, 1), 5);
+    EXPECT_EQ(db().execute("update gameInfo set awpNo=%d", 1), SQLITE_OK);
+    EXPECT_TRUE(db().isSavingToFile());
+    EXPECT_EQ(linesStartingWith(h, "log User.db: progress is saved to the file again"), 1);
+    EXPECT_EQ(sqlite3Program(h.dbPath(), "select level, currentLevel, money, awpNo from gameInfo;"), "5|3|700|1\n");
+    EXPECT_EQ(sqlite3Program(h.dbPath(), "select hasBuy, bulletNum from weaponInfo where weaponNo=1;"), "1|120\n");
+    EXPECT_EQ(linesStartingWith(h, "log User.db cannot be written"), 1);
 }
 
 TEST(DBHandlerWithoutLaunchTest, SharedHandlerIsMadeOnFirstUse) {

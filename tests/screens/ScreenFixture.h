@@ -84,9 +84,12 @@ public:
     void clear() { all_.clear(); }
 
 private:
+    // With its bound values in place, as the game formats them.
     static int record(unsigned, void* self, void* statement, void*) {
-        if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+        if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
             static_cast<StatementLog*>(self)->all_.emplace_back(sql);
+            sqlite3_free(sql);
+        }
         return 0;
     }
     std::vector<std::string> all_;

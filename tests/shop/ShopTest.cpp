@@ -88,9 +88,9 @@ TEST_F(Shop, BuyingAGunWithExactlyItsPriceLeavesNothingAndDoesNotChooseIt) {
     EXPECT_EQ(rowButton(0, kBuy), nullptr);
     EXPECT_TRUE(section().empty());
     EXPECT_EQ(sql.writes(),
-              std::vector<std::string>({"update gameInfo set money=0",
+              std::vector<std::string>({"begin immediate", "update gameInfo set money=0",
                                         "update weaponInfo set hasBuy=1,bulletNum=120 where weaponNo == 1",
-                                        "update gameInfo set money=0"}));
+                                        "update gameInfo set money=0", "commit"}));
     EXPECT_TRUE(h.traced("effect selected.mp3"));
     // Nothing is left for the next gun: the purchase does nothing.
     sql.clear();
@@ -138,10 +138,12 @@ TEST_F(Shop, AmmunitionFillsUpByPacksAndStopsAtTheMaximum) {
         EXPECT_EQ(shop->getMoney(), 1000 - c.cost);
         EXPECT_EQ(section().front(), std::to_string(c.stock + c.bought) + "/120");
         if (c.bought > 0)
-            EXPECT_EQ(sql.writes(),
-                      std::vector<std::string>({"update gameInfo set money=" + std::to_string(1000 - c.cost),
-                                                "update weaponInfo set bulletNum=" +
-                                                    std::to_string(c.stock + c.bought) + " where weaponNo=1"}));
+            EXPECT_EQ(
+                sql.writes(),
+                std::vector<std::string>(
+                    {"begin immediate", "update gameInfo set money=" + std::to_string(1000 - c.cost),
+                     "update weaponInfo set bulletNum=" + std::to_string(c.stock + c.bought) + " where weaponNo=1",
+                     "commit"}));
         else
             EXPECT_TRUE(sql.writes().empty());
     }
@@ -169,10 +171,10 @@ TEST_F(Shop, TheSilencerSellsOnceAndGrenadesWithoutLimit) {
     EXPECT_EQ(weaponInfo("bulletNum", 11), 3);
     EXPECT_EQ(gameInfo("money"), 20000 - 800 - 3 * 300);
     const std::vector<std::string> writes = sql.writes();
-    ASSERT_EQ(writes.size(), 12u);
-    EXPECT_EQ(writes[1], "update weaponInfo set hasBuy == 1 where weaponNo == 10");
-    EXPECT_EQ(writes[4], "update weaponInfo set bulletNum == 1 where weaponNo == 11");
-    EXPECT_EQ(writes[10], "update weaponInfo set bulletNum == 3 where weaponNo == 11");
+    ASSERT_EQ(writes.size(), 20u);  // four purchases, each its own transaction
+    EXPECT_EQ(writes[2], "update weaponInfo set hasBuy == 1 where weaponNo == 10");
+    EXPECT_EQ(writes[7], "update weaponInfo set bulletNum == 1 where weaponNo == 11");
+    EXPECT_EQ(writes[17], "update weaponInfo set bulletNum == 3 where weaponNo == 11");
     // The silencer's row stays without a button in every later build of the table.
     tapTab("AWPUnselected.png");
     tapTab("grenadeUnselected.png");
