@@ -227,6 +227,16 @@ void LSGameViewLayer::setLife(int value) {
     if (lifeBar) lifeBar->setPercentage(static_cast<float>(life));
 }
 
+// The pictures the battle shows only later (the wall, a wound, the scope, the
+// rooms, the endings and the result screens) join the texture cache now, so
+// the scene's preload readies them with everything else before the first frame.
+void LSGameViewLayer::cacheLaterPictures() {
+    for (const char* file :
+         {"Wall.png", "LSHurt.png", "LSGetHurt.png", "AWPMask.png", "LSAdytumGunFocus.png", "LSHostageDiedScene.png",
+          "LSGameVictoryScene.png", "GameVictoryBk.png", "GameFailureBk.png"})
+        engine::TextureCache::instance().addImage(file);
+}
+
 engine::Node* LSGameViewLayer::addPicture(const std::string& file, engine::Vec2 position, int zOrder) {
     engine::Node* picture = engine::Sprite::create(file);
     if (!picture) picture = engine::Node::create();
@@ -293,6 +303,7 @@ bool LSGameViewLayer::init() {
         centre.addObserver(this, post.name, [this, handler = post.handler](engine::Ref* o) { (this->*handler)(o); });
 
     initExplosionEffect(nullptr);
+    cacheLaterPictures();
 
     scheduleUpdate();
     schedule(

@@ -226,6 +226,7 @@ private:
     // An empty node stands in for a missing picture, so that the actions run
     // on it (a fade, the end of the level) still happen.
     engine::Node* addPicture(const std::string& file, engine::Vec2 position, int zOrder);
+    void cacheLaterPictures();
     // The picture waits, fades out in 0.3 s and ends with `last`.
     void fadeAway(engine::Node* picture, double seconds, engine::Action* last);
     engine::Sprite* addFrameSprite(const std::string& frame, engine::Node* parent, int zOrder);

@@ -1,17 +1,24 @@
 // One frame of a busy battle drawn with SDL's software renderer at 800 x 480:
-// the engine's scene graph through the SDL canvas, side by side with a
-// hand-written loop that sends the very same sprites straight to SDL (one
-// plain copy per upright sprite, RenderCopyEx for turned or mirrored ones,
-// every transform worked out beforehand). Both with and without a
-// 1,500-particle additive burst. Counters: engine_ms, hand_ms and their ratio.
+// the engine's scene graph through the SDL canvas, side by side with the
+// cheapest hand-written submission of the same pixels: textures of its own in
+// the target's format, opaque ones without blending, particles from a
+// picture tinted once by hand, one call per sprite (a plain copy when
+// upright, RenderCopyEx when turned or mirrored), every transform worked out
+// beforehand and no texture state set twice. Enemies stand at the scales the
+// game draws them (0.4 to 0.95). Both with and without a 1,500-particle
+// additive burst. Counters: engine_ms, hand_ms and their ratio.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "SdlCanvas.h"
@@ -25,12 +32,21 @@ using namespace engine;
 
 // ---- the scene -------------------------------------------------------------------
 
-// Pictures the generated assets do not have are drawn here instead.
+// Pictures the generated assets do not have are drawn here instead, in a
+// fresh folder of this run's own (another user's run may share the
+// temporary directory), removed afterwards.
 class SyntheticPictures {
 public:
-    SyntheticPictures() : dir_(std::filesystem::temp_directory_path() / "dunmarrow-bench-pictures") {
-        std::filesystem::create_directories(dir_);
+    SyntheticPictures() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
     }
+    ~SyntheticPictures() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    SyntheticPictures(const SyntheticPictures&) = delete;
+    SyntheticPictures& operator=(const SyntheticPictures&) = delete;
     std::string picture(const std::string& name, int w, int h, bool glow = false) {
         const std::string file = (dir_ / name).string();
         if (!std::filesystem::exists(file)) write(file, w, h, glow);
@@ -82,7 +98,8 @@ public:
         for (int i = 0; i < 6; ++i) {
             Sprite* enemy = frame(i % 2 ? "LSNpcAnim10.png" : "NPC2.png", 60, 110);
             enemy->setPosition(enemyX[i], 150.0f + 20 * (i % 3));
-            enemy->setFlipX(i % 2 == 1);  // walking the other way
+            enemy->setFlipX(i % 2 == 1);                            // walking the other way
+            enemy->setScale(0.4f + 0.11f * static_cast<float>(i));  // far to near, as the levels place them
             map->addChild(enemy);
         }
         addPicture(map, "Cover1.png", 1280, 480, {400, 240});
@@ -154,6 +171,7 @@ private:
         p->endSize = ParticleSystemQuad::kEndSizeEqualToStartSize;
         p->emissionRate = 10000;
         p->startColor = p->endColor = {254 / 255.0f, 100 / 255.0f, 37 / 255.0f, 1.0f};
+        p->startColorVar = p->endColorVar = {0, 0, 0, 0};  // one orange, as the game's bursts
         p->setBlendAdditive(true);
         if (SpriteFrameCache::instance().hasFrame("snow.png"))
             p->setDisplayFrame(SpriteFrameCache::instance().spriteFrameByName("snow.png"));
@@ -179,30 +197,114 @@ struct HandCopy {
     SDL_BlendMode blend;
 };
 
+// The hand-written program's own textures: the same decoded pixels, converted
+// once into the renderer's target format; each particle colour multiplied
+// into its own small picture, as anyone drawing one colour of glow would.
+class HandTextures {
+public:
+    explicit HandTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~HandTextures() {
+        for (auto& [key, made] : textures_) SDL_DestroyTexture(made.texture);
+        for (auto& [key, made] : tints_) SDL_DestroyTexture(made);
+    }
+    HandTextures(const HandTextures&) = delete;
+    HandTextures& operator=(const HandTextures&) = delete;
+
+    struct Made {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    Made of(Texture2D& t) {
+        if (const auto it = textures_.find(&t); it != textures_.end()) return it->second;
+        Made made;
+        if (SDL_Surface* s = rgbaSurface(t)) {
+            made.opaque = opaque(s);
+            made.texture = textureFrom(s);
+            SDL_FreeSurface(s);
+        }
+        t.releasePixels();
+        return textures_[&t] = made;
+    }
+    SDL_Texture* tinted(Texture2D& t, const SDL_Rect& src, SDL_Color c) {
+        const auto key = std::make_tuple(&t, src.x, src.y, src.w, src.h, c.r, c.g, c.b, c.a);
+        if (const auto it = tints_.find(key); it != tints_.end()) return it->second;
+        SDL_Surface* whole = rgbaSurface(t);
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* made = nullptr;
+        if (whole && part) {
+            for (int y = 0; y < src.h; ++y) {
+                const auto* in = static_cast<const Uint8*>(whole->pixels) + (src.y + y) * whole->pitch + src.x * 4;
+                auto* out = static_cast<Uint8*>(part->pixels) + y * part->pitch;
+                for (int x = 0; x < src.w * 4; x += 4) {
+                    out[x] = static_cast<Uint8>(in[x] * c.r / 255);
+                    out[x + 1] = static_cast<Uint8>(in[x + 1] * c.g / 255);
+                    out[x + 2] = static_cast<Uint8>(in[x + 2] * c.b / 255);
+                    out[x + 3] = static_cast<Uint8>(in[x + 3] * c.a / 255);
+                }
+            }
+            made = textureFrom(part);
+        }
+        if (part) SDL_FreeSurface(part);
+        if (whole) SDL_FreeSurface(whole);
+        t.releasePixels();
+        return tints_[key] = made;
+    }
+
+private:
+    static SDL_Surface* rgbaSurface(Texture2D& t) {
+        const unsigned char* rgba = t.pixels();
+        if (!rgba) return nullptr;
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), t.getPixelsWide(), t.getPixelsHigh(),
+                                               32, t.getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* copy = view ? SDL_DuplicateSurface(view) : nullptr;
+        if (view) SDL_FreeSurface(view);
+        return copy;
+    }
+    static bool opaque(SDL_Surface* s) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x)
+                if (row[x * 4 + 3] != 255) return false;
+        }
+        return true;
+    }
+    SDL_Texture* textureFrom(SDL_Surface* rgba) {
+        SDL_Surface* native = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* t = native ? SDL_CreateTextureFromSurface(renderer_, native) : nullptr;
+        if (native) SDL_FreeSurface(native);
+        return t;
+    }
+    SDL_Renderer* renderer_;
+    std::map<Texture2D*, Made> textures_;
+    std::map<std::tuple<Texture2D*, int, int, int, int, Uint8, Uint8, Uint8, Uint8>, SDL_Texture*> tints_;
+};
+
 // Works out, once, the SDL call for every sprite, particle and label of the frame.
 class FramePlanner : public Canvas {
 public:
-    FramePlanner(sdl::RendererResources& resources, std::vector<HandCopy>& out)
-        : resources_(resources), out_(out), pixels_(resources, {800, 480}) {}
+    FramePlanner(sdl::RendererResources& resources, HandTextures& textures, std::vector<HandCopy>& out)
+        : resources_(resources), textures_(textures), out_(out), pixels_(resources, {800, 480}) {}
 
     void drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                   BlendMode blend) override {
-        const sdl::UploadedTexture t = resources_.textures().textureFor(*texture);
+        const HandTextures::Made t = textures_.of(*texture);
         const SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
                            static_cast<int>(texRect.size.width), static_cast<int>(texRect.size.height)};
-        // By hand, an opaque background is copied without blending too.
         const bool plain = t.opaque && blend == BlendMode::Normal && tint.a == 255;
         add(t.texture, src, corners, tint, plain ? SDL_BLENDMODE_NONE : sdl::toSdlBlend(blend));
     }
     void drawTriangles(Texture2D* texture, const Vertex* v, int count, BlendMode blend) override {
-        SDL_Texture* t = resources_.textures().textureFor(*texture).texture;
         const float w = texture->getContentSize().width, h = texture->getContentSize().height;
         for (int i = 0; i + 6 <= count; i += 6) {  // particles: (bl, br, tr, bl, tr, tl)
             const Vec2 corners[4] = {v[i].position, v[i + 1].position, v[i + 2].position, v[i + 5].position};
-            const SDL_Rect src{static_cast<int>(v[i + 5].uv.x * w), static_cast<int>(v[i + 5].uv.y * h),
-                               static_cast<int>((v[i + 1].uv.x - v[i + 5].uv.x) * w),
-                               static_cast<int>((v[i + 1].uv.y - v[i + 5].uv.y) * h)};
-            add(t, src, corners, v[i].color, sdl::toSdlBlend(blend));
+            const SDL_Rect src{static_cast<int>(std::lround(v[i + 5].uv.x * w)),
+                               static_cast<int>(std::lround(v[i + 5].uv.y * h)),
+                               static_cast<int>(std::lround((v[i + 1].uv.x - v[i + 5].uv.x) * w)),
+                               static_cast<int>(std::lround((v[i + 1].uv.y - v[i + 5].uv.y) * h))};
+            const Color4B c = v[i].color;
+            SDL_Texture* tinted = textures_.tinted(*texture, src, {c.r, c.g, c.b, c.a});
+            add(tinted, {0, 0, src.w, src.h}, corners, {255, 255, 255, 255}, sdl::toSdlBlend(blend));
         }
     }
     void fillQuad(const Vec2*, Color4B) override {}
@@ -236,17 +338,53 @@ private:
         out_.push_back({t, src, plan->dst, plan->angle, plan->flip, {tint.r, tint.g, tint.b, tint.a}, blend});
     }
     sdl::RendererResources& resources_;
+    HandTextures& textures_;
     std::vector<HandCopy>& out_;
     sdl::SdlCanvas pixels_;  // only for its design-to-pixel mapping
 };
 
-void submitByHand(SDL_Renderer* renderer, const std::vector<HandCopy>& frame) {
+// Texture state is set once per texture, ahead of the frame, wherever every
+// call of the frame uses that texture the same way; only the rest is set per call.
+struct HandFrame {
+    std::vector<HandCopy> calls;
+    std::vector<bool> setsState;
+};
+
+HandFrame prepareHandFrame(std::vector<HandCopy> calls) {
+    HandFrame frame{std::move(calls), {}};
+    std::map<SDL_Texture*, std::tuple<Uint8, Uint8, Uint8, Uint8, SDL_BlendMode, bool>> uniform;
+    for (const HandCopy& c : frame.calls) {
+        const auto state =
+            std::make_tuple(c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a, c.blend, true);
+        auto [it, fresh] = uniform.try_emplace(c.texture, state);
+        if (!fresh && std::get<5>(it->second) &&
+            std::make_tuple(c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a, c.blend) !=
+                std::make_tuple(std::get<0>(it->second), std::get<1>(it->second), std::get<2>(it->second),
+                                std::get<3>(it->second), std::get<4>(it->second)))
+            std::get<5>(it->second) = false;
+    }
+    for (const HandCopy& c : frame.calls) {
+        const bool same = std::get<5>(uniform[c.texture]);
+        frame.setsState.push_back(!same);
+        if (same) {
+            SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+            SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+        }
+    }
+    return frame;
+}
+
+void submitByHand(SDL_Renderer* renderer, const HandFrame& frame) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const HandCopy& c : frame) {
-        SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
-        SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
+    for (std::size_t i = 0; i < frame.calls.size(); ++i) {
+        const HandCopy& c = frame.calls[i];
+        if (frame.setsState[i]) {
+            SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
+            SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+        }
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
         else
@@ -269,11 +407,13 @@ void BattleFrame(benchmark::State& state) {
     const BattleScene scene(state.range(0) != 0);
     sdl::OffscreenRenderer target(800, 480);
     sdl::SubmissionStats stats = target.drawScene();  // uploads every texture once
-    std::vector<HandCopy> frame;
+    HandTextures handTextures(target.renderer());
+    std::vector<HandCopy> calls;
     {
-        FramePlanner planner(target.resources(), frame);
+        FramePlanner planner(target.resources(), handTextures, calls);
         Director::instance().drawScene(planner);
     }
+    const HandFrame frame = prepareHandFrame(std::move(calls));
     submitByHand(target.renderer(), frame);
 
     using Clock = std::chrono::steady_clock;
@@ -303,6 +443,7 @@ void BattleFrame(benchmark::State& state) {
     state.counters["copies"] = stats.copies;
     state.counters["copiesEx"] = stats.rotatedCopies;
     state.counters["geometry"] = stats.geometryCalls;
+    state.counters["tints"] = static_cast<double>(target.resources().textures().tintCount());
     state.SetLabel(scene.usesRealAssets() ? "generated assets" : "synthetic pictures");
 }
 

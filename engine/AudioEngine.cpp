@@ -23,6 +23,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& file) {
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Trace::emit("music", file);
     music_ = file;
+    musicLoops_ = loop;
     musicPaused_ = false;
     std::string path;
     const bool toBackend = playable(file, path);
@@ -73,6 +74,12 @@ void AudioEngine::end() {
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_) backend_->shutdown();
     backend_ = std::move(backend);
+    // A device that comes up late (opened off the launch's way) takes up
+    // the music where the game left it.
+    std::string path;
+    if (!backend_ || !musicPlaying_ || !playable(music_, path)) return;
+    backend_->playMusic(path, musicLoops_);
+    if (musicPaused_) backend_->pauseMusic();
 }
 
 AudioEngine& AudioEngine::instance() { return Director::instance().getAudioEngine(); }

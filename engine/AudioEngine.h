@@ -36,13 +36,14 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
     void end();
+    // The new backend plays the current background music, if any, from its start.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     static AudioEngine& instance();
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     std::string music_;
-    bool musicPlaying_ = false, musicPaused_ = false;
+    bool musicPlaying_ = false, musicPaused_ = false, musicLoops_ = false;
     unsigned nextEffectId_ = 1;
     std::set<std::string> reportedMissing_;
     bool playable(const std::string& file, std::string& path);

@@ -91,6 +91,7 @@ void Director::runWithScene(Scene* scene) {
     }
     running_ = scene;
     scene->onEnter();
+    textures_->preloadAll();
     traceScene(*scene);
 }
 
@@ -124,8 +125,14 @@ void Director::swapScenes() {
         touches_->setDispatchEnabled(false);
     }
     if (entering != nullptr && !entering->isRunning()) entering->onEnter();
+    // Everything the new scene can show (its own pictures and every atlas)
+    // goes to the backend before its first frame is drawn, so no frame pays
+    // for decoding or uploading a picture on its first use.
+    textures_->preloadAll();
     if (transition == nullptr && running_) traceScene(*running_);
 }
+
+int Director::preloadRunningScene() { return running_ ? textures_->preload(texturesIn(*running_)) : 0; }
 
 void Director::mainLoop(double dt) {
     if (!animating_) return;

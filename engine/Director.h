@@ -3,7 +3,8 @@
 //
 // One frame (`mainLoop(dt)`), in this order:
 //   1. a pending scene replacement: the old scene exits (onExit, clean-up),
-//      then the new one enters (onEnter) and is traced as "scene NAME";
+//      then the new one enters (onEnter), every texture in the cache is
+//      preloaded (TextureCache::preloadAll) and it is traced as "scene NAME";
 //   2. the scheduler: actions, per-frame updates, interval schedules (see
 //      Scheduler.h); the simulated processor clock advances by dt first;
 //   3. the autorelease pool is drained.
@@ -54,6 +55,10 @@ public:
 
     void mainLoop(double dt);
     void drawScene(Canvas& canvas);
+    // Hands only the textures the running scene's tree draws from to the
+    // texture cache's uploader (the launch's shortest way to a first frame);
+    // how many it handed.
+    int preloadRunningScene();
     unsigned long getFrameCount() const { return frames_; }
 
     Scheduler& getScheduler() { return *scheduler_; }

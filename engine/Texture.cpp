@@ -1,13 +1,17 @@
 #include "Texture.h"
 
 #include <tinyxml2.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Director.h"
+#include "ParticleSystem.h"
 #include "Services.h"
+#include "Sprite.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -98,32 +102,55 @@ bool liesInside(const Rect& rect, const Texture2D& texture) {
 
 // ---- Texture2D ----
 
+void Texture2D::FreePixels::operator()(unsigned char* p) const { stbi_image_free(p); }
+
+namespace {
+// Runs on any thread: stb_image keeps its failure reason per thread.
+Texture2D::Decoded decodeFile(const std::string& path) {
+    Texture2D::Decoded d;
+    int channels = 0;
+    d.data.reset(stbi_load(path.c_str(), &d.width, &d.height, &channels, 4));
+    if (d.data == nullptr) d.error = stbi_failure_reason();
+    return d;
+}
+}  // namespace
+
 Texture2D::Texture2D(std::string path, int width, int height)
     : path_(std::move(path)), width_(width), height_(height) {}
 
 Texture2D::~Texture2D() {
+    // A decode still running is waited for (by the future) and its pixels freed.
     if (backendRelease != nullptr && backendHandle != nullptr) backendRelease(backendHandle);
 }
 
-const unsigned char* Texture2D::pixels() {
-    if (!decoded_) {
-        decoded_ = true;
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(path_.c_str(), &w, &h, &channels, 4);
-        if (data == nullptr) {
-            log("cannot decode image %s: %s", path_.c_str(), stbi_failure_reason());
-        } else {
-            pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-            stbi_image_free(data);
-            width_ = w;
-            height_ = h;
-        }
+void Texture2D::decodeAhead() {
+    if (decoded_ || pending_.valid()) return;
+    pending_ = std::async(std::launch::async, decodeFile, path_);
+}
+
+void Texture2D::take(Decoded d) {
+    decoded_ = true;
+    if (d.data == nullptr) {
+        log("cannot decode image %s: %s", path_.c_str(), d.error.c_str());
+        return;
     }
-    return pixels_.empty() ? nullptr : pixels_.data();
+    // stb's own buffer is kept: copying it would hold the picture twice for a moment.
+    pixels_ = std::move(d.data);
+    width_ = d.width;
+    height_ = d.height;
+}
+
+const unsigned char* Texture2D::pixels() {
+    if (pending_.valid())
+        take(pending_.get());
+    else if (!decoded_)
+        take(decodeFile(path_));
+    return pixels_.get();
 }
 
 void Texture2D::releasePixels() {
-    std::vector<unsigned char>().swap(pixels_);
+    if (pending_.valid()) pending_.get();
+    pixels_.reset();
     decoded_ = false;
 }
 
@@ -140,7 +167,29 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     auto texture = adopt(allocate<Texture2D>(path, w, h));
     textures_[file] = texture;
+    if (decodeOnAdd_) texture->decodeAhead();
     return texture.get();
+}
+
+int TextureCache::preload(const std::vector<Texture2D*>& textures) {
+    if (uploader_ == nullptr) return 0;
+    std::vector<Texture2D*> due;
+    for (Texture2D* t : textures)
+        if (t != nullptr && !t->preloaded_ && std::find(due.begin(), due.end(), t) == due.end()) due.push_back(t);
+    // All decodes run at once; each upload waits only for its own.
+    for (Texture2D* t : due) t->decodeAhead();
+    for (Texture2D* t : due) {
+        t->preloaded_ = true;
+        if (t->pixels() != nullptr) uploader_->uploadAhead(*t);
+    }
+    return static_cast<int>(due.size());
+}
+
+int TextureCache::preloadAll() {
+    std::vector<Texture2D*> all;
+    all.reserve(textures_.size());
+    for (const auto& entry : textures_) all.push_back(entry.second.get());
+    return preload(all);
 }
 
 void TextureCache::removeAll() {
@@ -149,6 +198,24 @@ void TextureCache::removeAll() {
 }
 
 TextureCache& TextureCache::instance() { return Director::instance().getTextureCache(); }
+
+namespace {
+void collectTextures(const Node& node, std::vector<Texture2D*>& out) {
+    Texture2D* texture = nullptr;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
+        texture = sprite->getTexture();
+    else if (const auto* particles = dynamic_cast<const ParticleSystemQuad*>(&node))
+        texture = particles->getTexture();
+    if (texture != nullptr && std::find(out.begin(), out.end(), texture) == out.end()) out.push_back(texture);
+    for (const Node* child : node.getChildren()) collectTextures(*child, out);
+}
+}  // namespace
+
+std::vector<Texture2D*> texturesIn(const Node& root) {
+    std::vector<Texture2D*> out;
+    collectTextures(root, out);
+    return out;
+}
 
 // ---- SpriteFrame ----
 

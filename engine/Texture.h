@@ -1,8 +1,10 @@
 #pragma once
 // Images and sprite-frame atlases. Sizes are known without a window (the
 // headless mode reads image headers only); pixels are decoded on first use by
-// a drawing backend.
+// a drawing backend, or ahead of it on worker threads (TextureCache::preload).
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,8 +22,13 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // RGBA8, row 0 at the top; decoded on first call, null if the file is unreadable.
+    // RGBA8, row 0 at the top; decoded on first call (or taken from a decode
+    // started by decodeAhead), null if the file is unreadable.
     const unsigned char* pixels();
+    // Starts decoding on a worker thread unless the pixels are decoded or on
+    // their way; pixels() then waits for that decode instead of starting its own.
+    void decodeAhead();
+    bool hasPixels() const { return pixels_ != nullptr; }
     // Frees the decoded pixels once a backend holds its own copy; a later
     // pixels() call decodes the file again.
     void releasePixels();
@@ -29,11 +36,34 @@ public:
     void* backendHandle = nullptr;
     void (*backendRelease)(void*) = nullptr;
 
+    struct FreePixels {
+        void operator()(unsigned char* p) const;
+    };
+    using Pixels = std::unique_ptr<unsigned char, FreePixels>;
+    struct Decoded {
+        Pixels data;  // null when the file cannot be decoded
+        int width = 0, height = 0;
+        std::string error;
+    };
+
 private:
+    void take(Decoded decoded);
     std::string path_;
     int width_, height_;
-    std::vector<unsigned char> pixels_;
+    Pixels pixels_;
+    std::future<Decoded> pending_;
     bool decoded_ = false;
+    bool preloaded_ = false;  // handed to the cache's uploader
+    friend class TextureCache;
+};
+
+// What a drawing backend offers the texture cache: makes a texture ready to
+// draw ahead of its first use, on the main thread, from its decoded pixels
+// (an SDL texture, a GL texture). The backend may release the pixels after.
+class TextureUploader {
+public:
+    virtual ~TextureUploader() = default;
+    virtual void uploadAhead(Texture2D& texture) = 0;
 };
 
 class TextureCache {
@@ -44,10 +74,31 @@ public:
     void removeAll();
     static TextureCache& instance();
 
+    // The backend that makes textures ready to draw; null (headless) turns
+    // preloading off, since nothing would hold the decoded pixels but memory.
+    void setUploader(TextureUploader* uploader) { uploader_ = uploader; }
+    TextureUploader* getUploader() const { return uploader_; }
+    // While on, every image added starts decoding on a worker thread at once
+    // (the launch: decoding runs while the window opens).
+    void setDecodeOnAdd(bool on) { decodeOnAdd_ = on; }
+
+    // Decodes the given textures in parallel on worker threads, then hands
+    // each one not handed over before to the uploader, here on the main
+    // thread. Without an uploader it does nothing. Returns how many it handed.
+    int preload(const std::vector<Texture2D*>& textures);
+    // The same for every texture in the cache (every atlas and image loaded).
+    int preloadAll();
+
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::set<std::string> reportedMissing_;
+    TextureUploader* uploader_ = nullptr;
+    bool decodeOnAdd_ = false;
 };
+
+class Node;
+// Every texture a node's subtree draws from (sprites, particle systems).
+std::vector<Texture2D*> texturesIn(const Node& root);
 
 // A rectangle of a texture. `rect` is in texture pixels with the origin at the
 // texture's top-left corner; the frame's content size is the rect's size.

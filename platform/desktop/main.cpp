@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -66,6 +67,8 @@ public:
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
             engine::log("first frame shown %ld ms after start", static_cast<long>(ms.count()));
+            // What the first scene does not show is readied now, off the way to it.
+            engine::TextureCache::instance().preloadAll();
         }
         next_ += std::chrono::microseconds(static_cast<long>(kFrame * 1e6));
         const auto now = std::chrono::steady_clock::now();
@@ -164,30 +167,38 @@ int main(int argc, char** argv) {
 
     engine::sdl::Window window;
     window.setScreenshotDir(dataDir);
-    AppDelegate* appPtr = nullptr;
-    engine::sdl::WindowCallbacks callbacks{[&] {
-                                               if (appPtr) appPtr->applicationDidEnterBackground();
-                                           },
-                                           [&] {
-                                               if (appPtr) appPtr->applicationWillEnterForeground();
-                                           }};
-    if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
+    if (!window.connect(error)) {
         std::cerr << "dunmarrow: cannot open a window: " << error
                   << "; use --headless with --script to run without a display\n";
         return 1;
     }
-    if (auto audio = engine::sdl::openAudio()) engine::AudioEngine::instance().setBackend(std::move(audio));
+    // The launch's critical path: every picture decodes on a worker thread
+    // from the moment the game asks for it, while the game builds its first
+    // scene and the window opens; the first frame then waits only for the
+    // uploads of what it shows, and the other pictures follow right after it.
+    engine::TextureCache::instance().setDecodeOnAdd(true);
+    // Finding an audio device can take a tenth of a second (or fail after
+    // trying several); the launch goes on meanwhile and the device takes up
+    // the music before the first frame.
+    auto audio = std::async(std::launch::async, [] { return engine::sdl::openAudio(); });
     int rc = 0;
     {
         AppDelegate app(launch);
-        appPtr = &app;
+        const engine::sdl::WindowCallbacks callbacks{[&app] { app.applicationDidEnterBackground(); },
+                                                     [&app] { app.applicationWillEnterForeground(); }};
         app.applicationDidFinishLaunching();
-        WindowHost host(app, window);
-        if (!options->script.empty())
-            rc = runScript(host, options->script);
-        else
-            while (host.frame()) {}
-        appPtr = nullptr;
+        if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
+            std::cerr << "dunmarrow: cannot open a window: " << error << "\n";
+            rc = 1;
+        } else {
+            engine::Director::instance().preloadRunningScene();
+            if (auto device = audio.get()) engine::AudioEngine::instance().setBackend(std::move(device));
+            WindowHost host(app, window);
+            if (!options->script.empty())
+                rc = runScript(host, options->script);
+            else
+                while (host.frame()) {}
+        }
     }
     engine::Director::reset();
     return rc;

@@ -97,4 +97,23 @@ TEST_F(Audio, AnUnreadableFileIsReportedOnceAndNeverPlays) {
     EXPECT_FALSE(audio->isEffectPlaying(1));
 }
 
+TEST_F(Audio, ADeviceThatOpensAfterTheMusicStartedPlaysIt) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    writeTone("tune.wav");
+    for (const bool pausedMeanwhile : {false, true}) {
+        SCOPED_TRACE(pausedMeanwhile ? "paused meanwhile" : "playing");
+        AudioEngine& engine = AudioEngine::instance();
+        engine.playBackgroundMusic("tune.wav", true);  // no device yet
+        if (pausedMeanwhile) engine.pauseBackgroundMusic();
+        auto device = sdl::MixerAudio::open();
+        ASSERT_NE(device, nullptr);
+        sdl::MixerAudio* mixer = device.get();
+        engine.setBackend(std::move(device));
+        EXPECT_EQ(mixer->isMusicPlaying(), !pausedMeanwhile);
+        engine.resumeBackgroundMusic();
+        EXPECT_TRUE(mixer->isMusicPlaying());
+        engine.end();
+    }
+}
+
 }  // namespace

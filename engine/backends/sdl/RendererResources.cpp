@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../../Director.h"
 #include "../../Services.h"
 #include "../../Texture.h"
 
@@ -22,10 +23,14 @@ namespace {
 void releaseSlot(void* handle) {
     std::unique_ptr<TextureSlot> slot(static_cast<TextureSlot*>(handle));
     for (const auto& upload : slot->uploads) {
-        upload.store->forget(slot.get());
+        upload.store->forget(slot.get(), upload.uploaded.texture);
         if (upload.uploaded.texture) SDL_DestroyTexture(upload.uploaded.texture);
     }
 }
+
+// The most tinted copies a store keeps: explosions use one colour each, so
+// this only stops a texture drawn in ever-changing colours from piling up.
+constexpr std::size_t kMaxTints = 64;
 
 TextureSlot* slotOf(Texture2D& texture) {
     if (!texture.backendHandle) {
@@ -38,10 +43,13 @@ TextureSlot* slotOf(Texture2D& texture) {
 
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer, bool smoothScaling)
-    : renderer_(renderer), smoothScaling_(smoothScaling) {}
+TextureStore::TextureStore(SDL_Renderer* renderer, bool smoothScaling, Uint32 format)
+    : renderer_(renderer), smoothScaling_(smoothScaling), format_(format) {}
 
 TextureStore::~TextureStore() {
+    for (const Tint& t : tints_) SDL_DestroyTexture(t.made);
+    if (Director* director = Director::existing(); director && director->getTextureCache().getUploader() == this)
+        director->getTextureCache().setUploader(nullptr);
     for (TextureSlot* slot : slots_) {
         auto& uploads = slot->uploads;
         for (const auto& upload : uploads)
@@ -50,7 +58,59 @@ TextureStore::~TextureStore() {
     }
 }
 
-void TextureStore::forget(TextureSlot* slot) { std::erase(slots_, slot); }
+void TextureStore::forget(TextureSlot* slot, SDL_Texture* texture) {
+    std::erase(slots_, slot);
+    if (!texture) return;
+    std::erase_if(tints_, [texture](const Tint& t) {
+        if (t.source != texture) return false;
+        SDL_DestroyTexture(t.made);
+        return true;
+    });
+}
+
+SDL_Texture* TextureStore::tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color tint) {
+    for (const Tint& t : tints_)
+        if (t.source == texture && SDL_RectEquals(&t.src, &src) && t.tint.r == tint.r && t.tint.g == tint.g &&
+            t.tint.b == tint.b && t.tint.a == tint.a)
+            return t.made;
+    if (tints_.size() >= kMaxTints) return nullptr;
+    SDL_Texture* made = makeTinted(texture, src, tint);
+    if (made) tints_.push_back({texture, src, tint, made});
+    return made;
+}
+
+// Drawn by the renderer itself: the source copied without blending, with the
+// tint as its modulation, onto a cleared texture. That stores exactly the
+// modulated pixels a tinted copy would have blended.
+SDL_Texture* TextureStore::makeTinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color tint) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!made) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+    bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    return made;
+}
 
 UploadedTexture TextureStore::textureFor(Texture2D& texture) {
     TextureSlot* slot = slotOf(texture);
@@ -71,12 +131,27 @@ bool everyPixelOpaque(const unsigned char* rgba, std::size_t pixelCount) {
 }
 }  // namespace
 
+namespace {
+// Converted straight into the texture's own memory (a streaming texture of
+// the software renderer is its surface), so no second copy is ever held.
+bool fill(SDL_Texture* texture, Uint32 format, const unsigned char* rgba, int w, int h) {
+    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, rgba, w * 4) == 0;
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &out, &pitch) != 0) return false;
+    const bool ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, out, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    return ok;
+}
+}  // namespace
+
 UploadedTexture TextureStore::upload(Texture2D& texture) {
     const unsigned char* pixels = texture.pixels();
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (!pixels || w <= 0 || h <= 0) return {};
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!made || SDL_UpdateTexture(made, nullptr, pixels, w * 4) != 0) {
+    const int access = format_ == SDL_PIXELFORMAT_RGBA32 ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format_, access, w, h);
+    if (!made || !fill(made, format_, pixels, w, h)) {
         log("cannot upload %s (%d x %d): %s", texture.getPath().c_str(), w, h, SDL_GetError());
         if (made) SDL_DestroyTexture(made);
         return {};
@@ -103,7 +178,9 @@ RendererResources::RendererResources(SDL_Renderer* renderer)
     : renderer_(renderer),
       software_(isSoftwareRenderer(renderer)),
       // Linear filtering is free on a GPU and costly in the software blitter.
-      textures_(renderer, !software_),
+      // The software renderer draws into ARGB8888 (our off-screen surface, an
+      // X11 window's); a GPU takes RGBA as it is.
+      textures_(renderer, !software_, software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32),
       text_(renderer, FontLibrary::shared()) {}
 
 RendererResources::~RendererResources() = default;

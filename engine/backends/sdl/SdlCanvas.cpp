@@ -221,6 +221,18 @@ void SdlCanvas::drawQuadOfTriangles(const Picture& picture, const TriangleQuad& 
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i) px[i] = toPixels(quad.corners[i]);
+    // The software blitter's modulated additive copy costs nearly twice a
+    // plain one; a burst draws hundreds of particles in one colour, so that
+    // colour is multiplied into a copy of the picture once instead.
+    const Color4B& c = quad.color;
+    const bool modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (policy_ == SubmissionPolicy::PreferCopies && blend == BlendMode::Additive && modulated) {
+        if (SDL_Texture* tinted = resources_.textures().tinted(picture.texture, src, toSdl(c))) {
+            const Picture tintedPicture{tinted, {static_cast<float>(src.w), static_cast<float>(src.h)}, false};
+            submitQuad(tintedPicture, {0, 0, src.w, src.h}, px, {255, 255, 255, 255}, blend);
+            return;
+        }
+    }
     submitQuad(picture, src, px, quad.color, blend);
 }
 

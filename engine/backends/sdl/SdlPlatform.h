@@ -34,7 +34,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Connects to the display (done by open if not before); false, with a
+    // reason in `error`, when there is none. Cheap next to opening the window,
+    // so a program can find out before it prepares anything for the window.
+    bool connect(std::string& error);
     // False (with a reason in `error`) when there is no display to open a window on.
+    // Once open, the window's renderer is the texture cache's uploader.
     bool open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error);
     // Handles pending events: mouse = touch 0, fingers = touches, Escape and
     // Backspace = back key, F11 fullscreen, F12 screenshot into `screenshotDir`.
@@ -46,6 +51,7 @@ public:
     void setScreenshotDir(const std::string& dir);
 
 private:
+    void closeAll();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -102,11 +102,8 @@ bool isHeadlessDriver() {
 
 }  // namespace
 
-bool Window::open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error) {
-    if (impl_->window) {
-        error = "the window is already open";
-        return false;
-    }
+bool Window::connect(std::string& error) {
+    if (impl_->videoStarted) return true;
     // Touches and the mouse stay apart: SDL must not make one out of the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -119,19 +116,34 @@ bool Window::open(const std::string& title, int width, int height, WindowCallbac
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
-    const auto fail = [this, &error](std::string reason) {
-        error = std::move(reason);
-        std::string screenshotDir = std::move(impl_->screenshotDir);
-        impl_ = std::make_unique<Impl>();  // closes whatever was made, video included
-        impl_->screenshotDir = std::move(screenshotDir);
-        return false;
-    };
     impl_->videoStarted = true;
     if (isHeadlessDriver()) {
         const char* display = SDL_getenv("DISPLAY");
-        return fail(std::string("no X11 or Wayland display to open a window on (DISPLAY ") +
-                    (display && *display ? std::string("is ") + display : std::string("is not set")) + ")");
+        error = std::string("no X11 or Wayland display to open a window on (DISPLAY ") +
+                (display && *display ? std::string("is ") + display : std::string("is not set")) + ")";
+        closeAll();
+        return false;
     }
+    return true;
+}
+
+void Window::closeAll() {
+    std::string screenshotDir = std::move(impl_->screenshotDir);
+    impl_ = std::make_unique<Impl>();  // closes whatever was made, video included
+    impl_->screenshotDir = std::move(screenshotDir);
+}
+
+bool Window::open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error) {
+    if (impl_->window) {
+        error = "the window is already open";
+        return false;
+    }
+    if (!connect(error)) return false;
+    const auto fail = [this, &error](std::string reason) {
+        error = std::move(reason);
+        closeAll();
+        return false;
+    };
     impl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl_->window) return fail(std::string("cannot create the window: ") + SDL_GetError());
@@ -142,6 +154,8 @@ bool Window::open(const std::string& title, int width, int height, WindowCallbac
     SDL_GetRendererInfo(impl_->renderer.get(), &info);
     log("window %d x %d, renderer %s", width, height, info.name ? info.name : "?");
     impl_->resources = std::make_unique<RendererResources>(impl_->renderer.get());
+    // The window's renderer readies textures ahead of their first use.
+    Director::instance().getTextureCache().setUploader(&impl_->resources->textures());
     impl_->input = std::make_unique<InputTranslator>(std::move(callbacks));
     impl_->updateFrameSize();
     return true;
