@@ -11,13 +11,6 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 // A round HUD button: dark rim, coloured face, icon drawn by the caller, caption underneath.
 void roundButton(cairo_t* cr, double size, Color face, const std::string& label) {
     const double c = size / 2;

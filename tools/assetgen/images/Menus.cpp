@@ -14,13 +14,6 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 const Color kRedTop = hex(0xa61e1f), kRedBottom = hex(0x450909);
 const Color kGreyTop = hex(0x5a6068), kGreyBottom = hex(0x24272b);
 const Color kGreenTop = hex(0x5f9a2e), kGreenBottom = hex(0x234010);

@@ -18,13 +18,6 @@ constexpr int kHeliH = 150;
 constexpr double kGunX = 159;
 constexpr double kGunY = kHeliH - 64;
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 const Color kOlive = hex(0x55603a);
 const Color kOliveDark = hex(0x2f3620);
 

@@ -10,13 +10,6 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 struct GunLook {
     Color body;
     Color trim;  // furniture: stock, grip, handguard
