@@ -408,6 +408,19 @@ void muffler(cairo_t* cr, double w, double h) {
     fillStroke(cr, hex(0x0a0a0a), ink::outline, 1.5);
 }
 
+// A catalogue picture, 200 x 120: the name on top, the item (drawn by `item`
+// into a box 60 high, `indent` points from the left) under it; centred on
+// the row as the catalogue places it, both fall inside the row's display
+// case, whose floor is 88 points below the picture's top.
+Frame shopPicture(const std::string& frameName, const std::string& itemName, double indent, const auto& item) {
+    return makeFrame(frameName, 200, 120, [&](cairo_t* cr) {
+        fittedCaption(cr, itemName, 100, 11, 16, 188, ink::uiText, ink::outline, 2.5);
+        Saved keep(cr);
+        cairo_translate(cr, indent, 22);
+        item(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<Frame> weaponFrames() {
@@ -422,20 +435,27 @@ std::vector<Frame> weaponFrames() {
         }));
     }
     frames.push_back(makeFrame("Grenade.png", 128, 160, [](cairo_t* cr) { heldGrenade(cr); }));
+    // Catalogue pictures: the item's name over the item, both inside the
+    // row's display case (the picture is centred on the case's lower part).
+    const char* sniperNames[] = {"RANGER", "NIGHT HAWK", "LONG TOM"};
+    const char* rifleNames[] = {"FIELD RIFLE", "BLACK CARBINE", "DESERT RIFLE"};
+    const char* pistolNames[] = {"SERVICE PISTOL", "SILVER PISTOL", "GOLD MAGNUM"};
     for (int m = 0; m < 3; ++m) {
         const std::string n = std::to_string(m + 1);
-        // The catalogue's display case ends 206 points right of the picture's left edge.
-        frames.push_back(makeFrame("LSShopAWP" + n + ".png", 200, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 200, 60, kSniperLooks[m], true, m); }));
-        frames.push_back(makeFrame("LSShopMachineGun" + n + ".png", 190, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 190, 60, kRifleLooks[m], false, m); }));
-        frames.push_back(makeFrame("LSShopPistol" + n + ".png", 120, 60,
-                                   [&](cairo_t* cr) { sidePistol(cr, 120, 60, kPistolLooks[m], m); }));
+        frames.push_back(shopPicture("LSShopAWP" + n + ".png", sniperNames[m], 0,
+                                     [&](cairo_t* cr) { sideRifle(cr, 200, 60, kSniperLooks[m], true, m); }));
+        frames.push_back(shopPicture("LSShopMachineGun" + n + ".png", rifleNames[m], 5,
+                                     [&](cairo_t* cr) { sideRifle(cr, 190, 60, kRifleLooks[m], false, m); }));
+        // Centred on the case; the grip stays clear of the case's floor.
+        frames.push_back(shopPicture("LSShopPistol" + n + ".png", pistolNames[m], 40,
+                                     [&](cairo_t* cr) { sidePistol(cr, 120, 56, kPistolLooks[m], m); }));
     }
-    frames.push_back(makeFrame("LSMuffler.png", 180, 40, [](cairo_t* cr) { muffler(cr, 180, 40); }));
-    frames.push_back(makeFrame("LSShopGrenade.png", 60, 60, [](cairo_t* cr) {
-        Saved keep(cr);
-        cairo_translate(cr, -49, 6);
+    frames.push_back(shopPicture("LSMuffler.png", "SILENCER", 10, [](cairo_t* cr) {
+        cairo_translate(cr, 0, 10);
+        muffler(cr, 180, 40);
+    }));
+    frames.push_back(shopPicture("LSShopGrenade.png", "GRENADES", 70, [](cairo_t* cr) {
+        cairo_translate(cr, -49, 3);
         cairo_scale(cr, 0.7, 0.7);
         ellipse(cr, 113, 44, 30, 34);
         gradientStroke(cr, 10, 78, hex(0x8da14e), hex(0x3e4a1c), ink::outline, 3);
