@@ -31,6 +31,14 @@ LSGameViewLayer* LSGameViewLayer::sharedInstance = nullptr;
 
 namespace {
 
+// HUD figures are white on the battlefield, which is pale in some levels: a
+// dark rim keeps them readable on any wall or sky.
+engine::Label* hudLabel(const std::string& text, float size) {
+    engine::Label* label = engine::Label::create(text, "Verdana", size);
+    if (label) label->enableOutline({21, 17, 15}, size >= 40 ? 2.5f : 1.5f);
+    return label;
+}
+
 constexpr float kScopeScale = 3.0f;
 // The battlefield picture is 1280 x 480 points at scale 1.
 constexpr float kFieldWidth = 1280, kFieldHeight = 480;
@@ -498,7 +506,7 @@ void LSGameViewLayer::addLevelAndLifeBar() {
     if (engine::Sprite* plate = addFrameSprite("LSLevelBk.png", hudBatch, 0))
         plate->setPosition(sizeOf(plate).width / 2, win.height - sizeOf(plate).height / 2);
 
-    engine::Label* levelLabel = engine::Label::create(engine::stringf("%d", level), "Verdana", 50);
+    engine::Label* levelLabel = hudLabel(engine::stringf("%d", level), 50);
     levelLabel->setPosition(35, win.height - 30);
     addChild(levelLabel, 4);
 
@@ -531,7 +539,7 @@ void LSGameViewLayer::addAmmunitionPanel() {
         platePos = {win.width - sizeOf(plate).width / 2, win.height - iconSize.height - sizeOf(plate).height / 2};
         plate->setPosition(platePos);
     }
-    bulletLabel = engine::Label::create("", "Verdana", 22);
+    bulletLabel = hudLabel("", 22);
     bulletLabel->setPosition(platePos.x + 15, platePos.y);
     addChild(bulletLabel, 4);
     bulletNumUpdate(nullptr);
@@ -543,13 +551,13 @@ void LSGameViewLayer::addClockAndEnemyCount() {
     if (menuButton) menuButton->setPosition(win.width / 2, win.height - sizeOf(menuButton).height / 2);
 
     timeLeft = levelTime[level - 1];
-    timeLabel = engine::Label::create("", "Verdana", 20);
+    timeLabel = hudLabel("", 20);
     timeLabel->setAnchorPoint({0, 0.5f});
     timeLabel->setPosition(menuButton ? menuButton->getPositionX() : win.width / 2, win.height - 20);
     addChild(timeLabel, 4);
     updateTimeLabel();
 
-    npcNumLabel = engine::Label::create(engine::stringf("%d", enemiesLeft), "Verdana", 20);
+    npcNumLabel = hudLabel(engine::stringf("%d", enemiesLeft), 20);
     npcNumLabel->setPosition(192, 464);
     addChild(npcNumLabel, 4);
 }
@@ -577,7 +585,7 @@ void LSGameViewLayer::initMoneyLabel() {
     const engine::Size win = winSize();
     if (engine::Sprite* coin = addFrameSprite("LSGameViewMoney.png", hudBatch, 0))
         coin->setPosition(25, win.height - 104);
-    moneyLabel = engine::Label::create(engine::stringf("%d", readMoney()), "Verdana", 20);
+    moneyLabel = hudLabel(engine::stringf("%d", readMoney()), 20);
     moneyLabel->setAnchorPoint({0, 0.5f});
     moneyLabel->setPosition(52, win.height - 104);
     addChild(moneyLabel, 4);

@@ -74,8 +74,26 @@ void Label::updateContentSize() {
         setContentSize(measurer()(text_, fontName_, fontSize_));
 }
 
+void Label::enableOutline(const Color3B& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::max(0.0f, width);
+}
+
 void Label::draw(Canvas& canvas, const AffineTransform& toScreen, std::uint8_t opacity) {
     if (text_.empty()) return;
+    if (outlineWidth_ > 0) {
+        // Eight copies around the text: the four sides and the four corners
+        // (pulled in so the rim is as thick on the diagonals).
+        const float w = outlineWidth_, d = outlineWidth_ * 0.7071f;
+        const Vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        const Color4B rim{outlineColor_.r, outlineColor_.g, outlineColor_.b, opacity};
+        for (const Vec2& o : offsets) {
+            AffineTransform shifted = toScreen;
+            shifted.tx += o.x;
+            shifted.ty += o.y;
+            canvas.drawText(*this, shifted, rim);
+        }
+    }
     const Color3B& c = getColor();
     canvas.drawText(*this, toScreen, Color4B{c.r, c.g, c.b, opacity});
 }

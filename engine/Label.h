@@ -28,6 +28,13 @@ public:
     const Size& getDimensions() const { return dimensions_; }
     TextAlignment getAlignment() const { return alignment_; }
 
+    // A rim of `color`, `width` design points wide, drawn under the text so it
+    // reads on any background. The canvas draws the same text once per rim
+    // offset, so every renderer shows it without a text effect of its own.
+    void enableOutline(const Color3B& color, float width);
+    void disableOutline() { outlineWidth_ = 0; }
+    float getOutlineWidth() const { return outlineWidth_; }
+
     // Measures unboxed text; the drawing backend installs a real one, the
     // default estimates from the font size so headless runs stay deterministic.
     using Measurer = std::function<Size(const std::string& text, const std::string& font, float size)>;
@@ -41,6 +48,8 @@ private:
     float fontSize_ = 12;
     Size dimensions_;
     TextAlignment alignment_ = TextAlignment::Center;
+    Color3B outlineColor_{0, 0, 0};
+    float outlineWidth_ = 0;
 };
 
 }  // namespace engine

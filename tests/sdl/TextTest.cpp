@@ -119,4 +119,28 @@ TEST_F(BoxedText, RendersEachTextOnceWhileItStaysTheSame) {
     EXPECT_EQ(target_->resources().text().renderCount(), 2);
 }
 
+// White text on a white wall is invisible; its outline is what the player reads.
+TEST_F(BoxedText, AnOutlineKeepsWhiteTextReadableOnAPaleWall) {
+    const auto darkRim = [](sdltest::Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    auto drawOnWhite = [&](bool outlined) {
+        Label* label = Label::create("20000", "Verdana", 20);
+        if (outlined) label->enableOutline({0, 0, 0}, 1.5f);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(100, 200);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({255, 255, 255, 255}));
+        scene->addChild(label);
+        show(scene);
+        target_->drawScene();
+        EXPECT_TRUE(sdl::writeRendererPng(target_->renderer(), path("text.png")));
+        return sdltest::Image(path("text.png"));
+    };
+    EXPECT_EQ(drawOnWhite(false).count(0, 0, 800, 480, darkRim), 0);
+    const auto shot = drawOnWhite(true);
+    EXPECT_GT(shot.count(95, 250, 170, 285, darkRim), 100);
+    // The rim stays round the text: a couple of points, not a smear.
+    EXPECT_EQ(shot.count(0, 0, 800, 240, darkRim), 0);
+    EXPECT_EQ(shot.count(180, 0, 800, 480, darkRim), 0);
+}
+
 }  // namespace

@@ -17,6 +17,14 @@ struct Frame {
     Image image;
 };
 
+// A transparent w x h frame painted by `draw(cairo_t*)`.
+Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
+    Frame f{name, Image(w, h)};
+    Pen pen(f.image);
+    draw(pen.cr());
+    return f;
+}
+
 // Every file and frame name written, so the set can be checked against the
 // names the game asks for.
 class Manifest {

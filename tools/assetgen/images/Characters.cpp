@@ -368,13 +368,6 @@ void bloodPool(cairo_t* cr, double cx, double cy, double rx) {
     fillStroke(cr, withAlpha(ink::blood, 0.9), ink::bloodDark, 1.2);
 }
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 std::string numbered(const std::string& prefix, int n) { return prefix + std::to_string(n) + ".png"; }
 
 // Poses of the walking zombie seen from the front.

@@ -11,13 +11,6 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 // A round HUD button: dark rim, coloured face, icon drawn by the caller, caption underneath.
 void roundButton(cairo_t* cr, double size, Color face, const std::string& label) {
     const double c = size / 2;
@@ -300,17 +293,21 @@ std::vector<Frame> statusFrames() {
         cairo_fill(cr);
     }));
     // Edge arrow pointing left; the right one is the same picture turned round.
+    // Two light chevrons on a dark rim read on any wall, the red glow behind
+    // them catches the eye while they blink.
     frames.push_back(makeFrame("LSHint.png", 56, 100, [](cairo_t* cr) {
-        radialGlow(cr, 10, 50, 50, withAlpha(ink::uiRedLight, 0.55), withAlpha(ink::uiRedLight, 0));
+        radialGlow(cr, 8, 50, 54, withAlpha(ink::uiRedLight, 0.7), withAlpha(ink::uiRedLight, 0));
         cairo_paint(cr);
-        cairo_move_to(cr, 6, 50);
-        cairo_line_to(cr, 46, 14);
-        cairo_line_to(cr, 46, 34);
-        cairo_line_to(cr, 30, 50);
-        cairo_line_to(cr, 46, 66);
-        cairo_line_to(cr, 46, 86);
-        cairo_close_path(cr);
-        fillStroke(cr, ink::uiRedLight, ink::outline, 3);
+        for (const double x : {6.0, 26.0}) {
+            cairo_move_to(cr, x, 50);
+            cairo_line_to(cr, x + 22, 20);
+            cairo_line_to(cr, x + 22, 36);
+            cairo_line_to(cr, x + 12, 50);
+            cairo_line_to(cr, x + 22, 64);
+            cairo_line_to(cr, x + 22, 80);
+            cairo_close_path(cr);
+            fillStroke(cr, ink::uiText, ink::outline, 3.5);
+        }
     }));
     frames.push_back(makeFrame("LSGameViewMoney.png", 32, 32, [](cairo_t* cr) {
         ellipse(cr, 16, 16, 13.5, 13.5);
@@ -379,18 +376,22 @@ std::vector<Frame> effectFrames() {
         cairo_fill(cr);
     }));
     frames.push_back(makeFrame("LSGrenade.png", 32, 40, [](cairo_t* cr) { grenadeSilhouette(cr, 16, 22, 14); }));
-    // The door that blinks on the battlefield once it is cleared.
+    // The door that blinks on the battlefield once it is cleared: a door ajar
+    // on a lit room in a bright green frame, colours no wall of any level
+    // uses, so it stands out wherever it lies.
     frames.push_back(makeFrame("LSGameViewLayerDoor.png", 44, 64, [](cairo_t* cr) {
-        roundRect(cr, 2, 2, 40, 62, 4);
-        fillStroke(cr, hex(0xffd23a), ink::outline, 2.5);
-        cairo_rectangle(cr, 7, 7, 30, 57);
-        gradientStroke(cr, 7, 64, hex(0x8a5430), hex(0x4a2a15), ink::outline, 2);
-        cairo_rectangle(cr, 11, 12, 22, 18);
-        cairo_rectangle(cr, 11, 36, 22, 22);
-        setColor(cr, withAlpha(ink::outline, 0.5));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        ellipse(cr, 32, 36, 2.5, 2.5);
+        roundRect(cr, 2, 2, 40, 61, 4);
+        gradientStroke(cr, 2, 63, hex(0x6dff7a), hex(0x17b838), ink::outline, 3);
+        cairo_rectangle(cr, 8, 8, 28, 55);
+        gradientStroke(cr, 8, 63, hex(0xfffbd0), hex(0xffc22e), ink::outline, 2.5);
+        // The leaf swung inwards, dark against the light.
+        cairo_move_to(cr, 8, 8);
+        cairo_line_to(cr, 21, 12);
+        cairo_line_to(cr, 21, 59);
+        cairo_line_to(cr, 8, 63);
+        cairo_close_path(cr);
+        gradientStroke(cr, 8, 63, hex(0x7a4424), hex(0x3a1e0e), ink::outline, 2);
+        ellipse(cr, 18, 37, 2, 2.5);
         fillStroke(cr, ink::gold, ink::outline, 1);
     }));
     frames.push_back(makeFrame("snow.png", 24, 24, [](cairo_t* cr) {

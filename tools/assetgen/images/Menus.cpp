@@ -14,13 +14,6 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 const Color kRedTop = hex(0xa61e1f), kRedBottom = hex(0x450909);
 const Color kGreyTop = hex(0x5a6068), kGreyBottom = hex(0x24272b);
 const Color kGreenTop = hex(0x5f9a2e), kGreenBottom = hex(0x234010);
@@ -131,7 +124,9 @@ Frame tab(const std::string& name, const std::string& label, int kind, bool sele
 // vertically centred), the price with its coin under the case, the figures
 // from the middle, and the button centred at three quarters of the width, its
 // own height above the bottom. The case ends at x 226 so the grenade count,
-// written centred at the middle of the row, stands clear of it.
+// written centred at the middle of the row, stands clear of it. Under the
+// button lies an "OWNED" stamp that every button covers: it shows only in a
+// row left without a button, the silencer once it is bought.
 Frame catalogueRow() {
     return makeFrame("LSShopPurchaseTableCellBk.png", 520, 160, [](cairo_t* cr) {
         roundRect(cr, 3, 3, 514, 154, 14);
@@ -145,6 +140,9 @@ Frame catalogueRow() {
                 fillStroke(cr, hex(0x8a8f84), ink::outline, 1);
             }
         }
+        roundRect(cr, 347, 92, 86, 36, 10);
+        fillStroke(cr, withAlpha(ink::uiGreen, 0.25), ink::uiGreen, 2.5);
+        caption(cr, "OWNED", 390, 110, 18, ink::uiGreen, ink::outline, 2.5);
     });
 }
 

@@ -294,7 +294,8 @@ Image victoryScene() {
         setColor(cr, withAlpha(ink::gold, 0.18));
         cairo_fill(cr);
         vignette(cr, kW, kH, withAlpha(hex(0x000000), 0.6), 0.25);
-        caption(cr, "MISSION COMPLETE", kW / 2.0, 32, 40, ink::gold, ink::outline, 4);
+        // The panel that follows carries the title; this only says what just happened.
+        caption(cr, "HOSTAGE RESCUED", kW / 2.0, 32, 40, ink::gold, ink::outline, 4);
     });
 }
 

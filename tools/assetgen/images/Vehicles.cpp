@@ -18,13 +18,6 @@ constexpr int kHeliH = 150;
 constexpr double kGunX = 159;
 constexpr double kGunY = kHeliH - 64;
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
-
 const Color kOlive = hex(0x55603a);
 const Color kOliveDark = hex(0x2f3620);
 
@@ -46,12 +39,16 @@ void rotor(cairo_t* cr, double cx, double cy, double phase) {
     fillStroke(cr, hex(0x3a3d42), ink::outline, 2);
 }
 
-// The helicopter with its nose to the left; tilt lifts the tail for departure.
-void helicopter(cairo_t* cr, double rotorPhase, double tilt, int flash) {
-    Saved keep(cr);
+void tilted(cairo_t* cr, double tilt) {
     cairo_translate(cr, 160, 70);
     cairo_rotate(cr, tilt);
     cairo_translate(cr, -160, -70);
+}
+
+// The helicopter's hull with its nose to the left; tilt lifts the tail for departure.
+void helicopterBody(cairo_t* cr, double rotorPhase, double tilt) {
+    Saved keep(cr);
+    tilted(cr, tilt);
     // Tail boom, fin and tail rotor.
     cairo_move_to(cr, 215, 40);
     cairo_line_to(cr, 298, 40);
@@ -112,10 +109,41 @@ void helicopter(cairo_t* cr, double rotorPhase, double tilt, int flash) {
     fillStroke(cr, hex(0x1a1b1d), ink::outline, 2);
     ellipse(cr, kGunX, kGunY, 2.5, 2.5);
     fillStroke(cr, hex(0x000000), hex(0x000000), 0);
-    // Mast and rotor.
     cairo_rectangle(cr, 144, 14, 10, 14);
     fillStroke(cr, hex(0x3a3d42), ink::outline, 2);
+}
+
+// A light with a glow wide enough to show as a spark when the helicopter
+// is drawn at a tenth of its size.
+void beacon(cairo_t* cr, double x, double y, double r, Color core) {
+    radialGlow(cr, x, y, r * 3.2, withAlpha(core, 0.75), withAlpha(core, 0));
+    cairo_arc(cr, x, y, r * 3.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    ellipse(cr, x, y, r, r);
+    fillStroke(cr, shade(core, 0.5), ink::outline, 2);
+}
+
+// Rotor, lights and muzzle flash over the hull. The red beacon and the
+// white tail strobe take turns from one rotor frame to the next, so the
+// helicopter blinks while it approaches.
+void helicopterTop(cairo_t* cr, double rotorPhase, double tilt, int flash, int blink) {
+    Saved keep(cr);
+    tilted(cr, tilt);
     rotor(cr, 149, 14, rotorPhase);
+    // Landing light under the nose, its beam sweeping down ahead.
+    cairo_move_to(cr, 72, 78);
+    cairo_line_to(cr, 6, 150);
+    cairo_line_to(cr, 62, 150);
+    cairo_close_path(cr);
+    cairo_pattern_t* beam = cairo_pattern_create_linear(72, 78, 34, 150);
+    cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.95, 0.7, 0.75);
+    cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.95, 0.7, 0);
+    cairo_set_source(cr, beam);
+    cairo_fill(cr);
+    cairo_pattern_destroy(beam);
+    beacon(cr, 72, 78, 7, hex(0xfff2b0));
+    if (blink != 1) beacon(cr, 186, 26, 8, hex(0xff2a1a));
+    if (blink != 0) beacon(cr, 306, 14, 7, hex(0xffffff));
     if (flash > 0) {
         const double r = flash == 1 ? 26 : 18;
         radialGlow(cr, kGunX, kGunY, r * 1.6, withAlpha(ink::flash, 0.9), withAlpha(ink::flashHot, 0));
@@ -129,6 +157,16 @@ std::string heliName(int side, int n) {
     return std::string("LSHelicopter") + (side == 1 ? "2" : "") + std::to_string(n) + ".png";
 }
 
+// Paints the silhouette of `surface` (a group in device space, painted
+// under the identity matrix) in `color`, grown by `radius` on every side.
+void silhouetteRim(cairo_t* cr, cairo_surface_t* surface, double radius, Color color) {
+    setColor(cr, color);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        cairo_mask_surface(cr, surface, radius * std::cos(a), radius * std::sin(a));
+    }
+}
+
 std::vector<Frame> helicopterSide(int side) {
     std::vector<Frame> frames;
     auto add = [&](int n, double phase, double tilt, int flash) {
@@ -138,7 +176,24 @@ std::vector<Frame> helicopterSide(int side) {
                 cairo_translate(cr, 2 * kGunX, 0);
                 cairo_scale(cr, -1, 1);
             }
-            helicopter(cr, phase, tilt, flash);
+            // The hull gets a dark rim inside a bright one, so it stands out
+            // against a pale sky and a night sky alike, even when small.
+            cairo_push_group(cr);
+            helicopterBody(cr, phase, tilt);
+            cairo_pattern_t* hull = cairo_pop_group(cr);
+            {
+                Saved plain(cr);
+                cairo_identity_matrix(cr);
+                cairo_surface_t* surface = nullptr;
+                cairo_pattern_get_surface(hull, &surface);
+                silhouetteRim(cr, surface, 12, hex(0xffd23a));
+                silhouetteRim(cr, surface, 6, ink::outline);
+                cairo_set_source_surface(cr, surface, 0, 0);
+                cairo_paint(cr);
+            }
+            cairo_pattern_destroy(hull);
+            const int blink = n >= 6 && n <= 10 ? n % 2 : 2;
+            helicopterTop(cr, phase, tilt, flash, blink);
         }));
     };
     // Departure: nose dips as it banks away.

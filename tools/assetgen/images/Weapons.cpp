@@ -1,6 +1,8 @@
-// Guns: the held pictures that follow the crosshair (seen from behind, the
-// front sight exactly in the middle of the picture, where the muzzle flash is
-// drawn), the grenade in hand, and the side views of the shop catalogue.
+// Guns: the held pictures that follow the crosshair, the grenade in hand, and
+// the side views of the shop catalogue. A held picture's middle is where the
+// shot goes and the muzzle flash is drawn: it carries a sight ring, open in
+// the middle so the enemy under it stays in view, and the gun itself sits
+// below and to the right of it, fading out before the picture's lower edge.
 #include "Art.h"
 
 #include <cmath>
@@ -10,12 +12,9 @@ namespace assetgen {
 
 namespace {
 
-Frame makeFrame(const std::string& name, int w, int h, const auto& draw) {
-    Frame f{name, Image(w, h)};
-    Pen pen(f.image);
-    draw(pen.cr());
-    return f;
-}
+struct Vec {
+    double x, y;
+};
 
 struct GunLook {
     Color body;
@@ -92,9 +91,61 @@ void frontPost(cairo_t* cr, double cx, double cy, const GunLook& g) {
     fillStroke(cr, hex(0xff5a2a), ink::outline, 1);
 }
 
-// A pistol held in both hands, seen from behind the slide. The front sight
-// is at (cx, cy), the middle of the picture, which is where the bullet goes
-// and where the muzzle flash is drawn; the gun and the arms fill the lower half.
+// The aim mark: a ring with four ticks, light on a dark rim so it reads on
+// any wall or sky, and a small hot dot at the exact aim point.
+void sightMark(cairo_t* cr, double cx, double cy) {
+    const double r = 15;
+    for (const auto& [width, color] : {std::pair{6.0, ink::outline}, std::pair{2.5, hex(0xfff06a)}}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            cairo_move_to(cr, cx + dx * (r - 5), cy + dy * (r - 5));
+            cairo_line_to(cr, cx + dx * (r + 8), cy + dy * (r + 8));
+        }
+        setColor(cr, color);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    ellipse(cr, cx, cy, 2.5, 2.5);
+    fillStroke(cr, hex(0xff3a1a), ink::outline, 1.2);
+}
+
+// Paints `pattern` through a fade to nothing over the last stretch before
+// the picture's right edge (x) or lower edge (y).
+void fadeTowardsEdge(cairo_t* cr, cairo_pattern_t* pattern, double x0, double y0, double x1, double y1) {
+    cairo_pattern_t* fade = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, pattern);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+}
+
+// Draws `gun` (which paints a gun whose front sight is at the origin) moved
+// down and right of the aim point (cx, cy) and scaled, faded out towards the
+// right and lower edges of the w x h picture so no edge shows where it
+// ends; then the aim mark on top.
+void heldLow(cairo_t* cr, double cx, double cy, double w, double h, Vec offset, double scale, const auto& gun) {
+    cairo_push_group(cr);
+    cairo_push_group(cr);
+    {
+        Saved keep(cr);
+        cairo_translate(cr, cx + offset.x, cy + offset.y);
+        cairo_scale(cr, scale, scale);
+        gun(cr);
+    }
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    fadeTowardsEdge(cr, drawn, 0, h - 34, 0, h - 2);
+    cairo_pattern_destroy(drawn);
+    cairo_pattern_t* faded = cairo_pop_group(cr);
+    fadeTowardsEdge(cr, faded, w - 24, 0, w - 2, 0);
+    cairo_pattern_destroy(faded);
+    sightMark(cr, cx, cy);
+}
+
+// A pistol held in both hands, seen from behind the slide, its front sight
+// at (cx, cy) and the gun and arms below it.
 void heldPistol(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
     const double slideW = model == 2 ? 44 : 38;
     const double slideTop = cy + 8, slideBottom = cy + 34;
@@ -139,8 +190,8 @@ void heldPistol(cairo_t* cr, double cx, double cy, const GunLook& g, int model) 
     frontPost(cr, cx, cy, g);
 }
 
-// A rifle shouldered and seen from behind along the barrel; the front sight
-// post, the aiming point, is at (cx, cy).
+// A rifle shouldered and seen from behind along the barrel, its front sight
+// post at (cx, cy).
 void heldRifle(cairo_t* cr, double cx, double cy, const GunLook& g, int model) {
     // Arms: the support hand out on the handguard, the shooting hand on the grip.
     forearm(cr, cx - 108, cy + 70, cx - 40, cy + 40, 32);
@@ -357,31 +408,54 @@ void muffler(cairo_t* cr, double w, double h) {
     fillStroke(cr, hex(0x0a0a0a), ink::outline, 1.5);
 }
 
+// A catalogue picture, 200 x 120: the name on top, the item (drawn by `item`
+// into a box 60 high, `indent` points from the left) under it; centred on
+// the row as the catalogue places it, both fall inside the row's display
+// case, whose floor is 88 points below the picture's top.
+Frame shopPicture(const std::string& frameName, const std::string& itemName, double indent, const auto& item) {
+    return makeFrame(frameName, 200, 120, [&](cairo_t* cr) {
+        fittedCaption(cr, itemName, 100, 11, 16, 188, ink::uiText, ink::outline, 2.5);
+        Saved keep(cr);
+        cairo_translate(cr, indent, 22);
+        item(cr);
+    });
+}
+
 }  // namespace
 
 std::vector<Frame> weaponFrames() {
     std::vector<Frame> frames;
     for (int m = 0; m < 3; ++m) {
-        frames.push_back(makeFrame("MachineGun" + std::to_string(m + 1) + ".png", 200, 240,
-                                   [&](cairo_t* cr) { heldRifle(cr, 100, 120, kRifleLooks[m], m); }));
-        frames.push_back(makeFrame("Pistol" + std::to_string(m + 1) + ".png", 160, 200,
-                                   [&](cairo_t* cr) { heldPistol(cr, 80, 100, kPistolLooks[m], m); }));
+        frames.push_back(makeFrame("MachineGun" + std::to_string(m + 1) + ".png", 200, 240, [&](cairo_t* cr) {
+            heldLow(cr, 100, 120, 200, 240, {48, 40}, 0.8, [&](cairo_t* c) { heldRifle(c, 0, 0, kRifleLooks[m], m); });
+        }));
+        frames.push_back(makeFrame("Pistol" + std::to_string(m + 1) + ".png", 160, 200, [&](cairo_t* cr) {
+            heldLow(cr, 80, 100, 160, 200, {38, 28}, 0.85,
+                    [&](cairo_t* c) { heldPistol(c, 0, 0, kPistolLooks[m], m); });
+        }));
     }
     frames.push_back(makeFrame("Grenade.png", 128, 160, [](cairo_t* cr) { heldGrenade(cr); }));
+    // Catalogue pictures: the item's name over the item, both inside the
+    // row's display case (the picture is centred on the case's lower part).
+    const char* sniperNames[] = {"RANGER", "NIGHT HAWK", "LONG TOM"};
+    const char* rifleNames[] = {"FIELD RIFLE", "BLACK CARBINE", "DESERT RIFLE"};
+    const char* pistolNames[] = {"SERVICE PISTOL", "SILVER PISTOL", "GOLD MAGNUM"};
     for (int m = 0; m < 3; ++m) {
         const std::string n = std::to_string(m + 1);
-        // The catalogue's display case ends 206 points right of the picture's left edge.
-        frames.push_back(makeFrame("LSShopAWP" + n + ".png", 200, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 200, 60, kSniperLooks[m], true, m); }));
-        frames.push_back(makeFrame("LSShopMachineGun" + n + ".png", 190, 60,
-                                   [&](cairo_t* cr) { sideRifle(cr, 190, 60, kRifleLooks[m], false, m); }));
-        frames.push_back(makeFrame("LSShopPistol" + n + ".png", 120, 60,
-                                   [&](cairo_t* cr) { sidePistol(cr, 120, 60, kPistolLooks[m], m); }));
+        frames.push_back(shopPicture("LSShopAWP" + n + ".png", sniperNames[m], 0,
+                                     [&](cairo_t* cr) { sideRifle(cr, 200, 60, kSniperLooks[m], true, m); }));
+        frames.push_back(shopPicture("LSShopMachineGun" + n + ".png", rifleNames[m], 5,
+                                     [&](cairo_t* cr) { sideRifle(cr, 190, 60, kRifleLooks[m], false, m); }));
+        // Centred on the case; the grip stays clear of the case's floor.
+        frames.push_back(shopPicture("LSShopPistol" + n + ".png", pistolNames[m], 40,
+                                     [&](cairo_t* cr) { sidePistol(cr, 120, 56, kPistolLooks[m], m); }));
     }
-    frames.push_back(makeFrame("LSMuffler.png", 180, 40, [](cairo_t* cr) { muffler(cr, 180, 40); }));
-    frames.push_back(makeFrame("LSShopGrenade.png", 60, 60, [](cairo_t* cr) {
-        Saved keep(cr);
-        cairo_translate(cr, -49, 6);
+    frames.push_back(shopPicture("LSMuffler.png", "SILENCER", 10, [](cairo_t* cr) {
+        cairo_translate(cr, 0, 10);
+        muffler(cr, 180, 40);
+    }));
+    frames.push_back(shopPicture("LSShopGrenade.png", "GRENADES", 70, [](cairo_t* cr) {
+        cairo_translate(cr, -49, 3);
         cairo_scale(cr, 0.7, 0.7);
         ellipse(cr, 113, 44, 30, 34);
         gradientStroke(cr, 10, 78, hex(0x8da14e), hex(0x3e4a1c), ink::outline, 3);
