@@ -78,10 +78,15 @@ find_window() {
   window=$(xdotool search --onlyvisible --name '^Dunmarrow$' 2>/dev/null | head -1 || true)
   [ -n "$window" ]
 }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ]; }
 
 window=""
 wait_for "no window appeared on $display within 30 s" 30 find_window
 wait_for "the story intro was not shown within 30 s" 30 traced 'scene HelloWorld'
+wait_for "the window did not take the focus within 30 s" 30 focused
+# SDL drops a click it handles within 10 ms of its window's focus event, so
+# the game takes that event in frames of its own before the click comes.
+run_frames
 xdotool mousemove --window "$window" 400 240 click 1
 wait_for "the click did not reach the game within 10 s" 10 traced 'scene LSOpeningViewLayer'
 
