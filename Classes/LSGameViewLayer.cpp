@@ -949,10 +949,13 @@ void LSGameViewLayer::withoutCoverLift(const std::function<void()>& change) {
 }
 
 // The crosshair keeps its battlefield point (within the pan limits of
-// crosshair mode), behind the wall as in the open, so that the field stays on
-// screen.
+// crosshair mode). Behind the wall the view stays where it is, unless it
+// leaves the scope: the scope's pan would leave the field off screen, so that
+// switch moves the view as in the open.
 void LSGameViewLayer::zoomOut(float oldScale) {
     mapLayer->setScale(1.0f);
+    const bool leavingScope = oldScale != 1.0f;
+    if (isHidden && !leavingScope) return;
     stopViewMoves();
     withoutCoverLift([&] {
         const engine::Vec2 m = mapLayer->getPosition();

@@ -71,6 +71,25 @@ TEST_P(HiddenScope, EnteringTheScopeCentresItsCrosshair) {
     expectMapAt({-300, -180});
 }
 
+// Between the other guns and the grenade, behind the wall, the view stays.
+class HiddenSwitch : public BattleTest {};
+
+TEST_F(HiddenSwitch, LeavesTheViewOfTheOtherGuns) {
+    start(1, machineGun());
+    placeCrosshair({795, 240});
+    h.down(1, {300, 300});
+    h.move(1, {330, 300});
+    h.up(1, {330, 300});
+    ASSERT_EQ(map->getPositionX(), -240);
+    placeCrosshair({400, 240});
+    tapButton(battle->getHideButton());
+    h.wait(0.5);
+    tapButton(battle->getSwitchWeaponButton());
+    ASSERT_EQ(battle->getWeaponSlot(), LSGameViewLayer::kGrenadeSlot);
+    EXPECT_EQ(map->getPosition(), engine::Vec2(-240, kCoverLift));
+    EXPECT_EQ(battle->getGunFocus()->getPosition(), engine::Vec2(400, 240));
+}
+
 INSTANTIATE_TEST_SUITE_P(WallUpOrRising, HiddenScope, ::testing::Values(0.5, 0.1));
 
 }  // namespace
