@@ -273,10 +273,10 @@ std::vector<Frame> statusFrames() {
     frames.push_back(weaponPlate("LSGameViewMenuAWP.png", "SNIPER", 2));
     frames.push_back(weaponPlate("LSGameViewMenuGrenade.png", "GRENADE", 3));
     // Magazine plate: the "%d/%d" label is centred 15 points right of the middle.
-    frames.push_back(makeFrame("BulletNum.png", 130, 40, [](cairo_t* cr) {
-        plate(cr, 2, 2, 126, 36, 9);
-        for (int i = 0; i < 3; ++i) bulletIcon(cr, 9 + i * 9, 8, 7, 24);
-    }));
+    // The one plate counts bullets and grenades alike, so it shows no
+    // ammunition of its own: the weapon plate right above it says what is
+    // counted.
+    frames.push_back(makeFrame("BulletNum.png", 130, 40, [](cairo_t* cr) { plate(cr, 2, 2, 126, 36, 9); }));
     // Pause button with the clock window to its right; the time is written from the middle.
     frames.push_back(makeFrame("LSGameViewMenuSetting.png", 150, 44, [](cairo_t* cr) {
         roundRect(cr, 60, 5, 86, 34, 8);

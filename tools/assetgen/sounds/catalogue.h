@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp.h"
+#include "loudness.h"
 
 #include <span>
 #include <string_view>
@@ -12,8 +13,8 @@ enum class SoundKind { Effect, MusicLoop };
 struct SoundRecipe {
     std::string_view file;  // the name the game asks the audio engine for
     Samples (*build)(Rng&);
-    double peak;  // linear full-scale peak after normalization
     SoundKind kind;
+    Category category;  // sets how loud it plays
 };
 
 inline constexpr int kMp3Kbps = 128;

@@ -408,8 +408,16 @@ Samples helicopterPass(Rng& rng) {
     Svf tailFilter(800.0, 0.7);
     Svf airFilter(1500.0, 0.6);
     Svf distanceFilter;
+    Oscillator siren;
+    Svf sirenFilter(2400.0, 0.7);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
+        // A two-tone warning over the approach, so the player hears what is
+        // coming while the helicopter is still small, even under gunfire.
+        const double beat = std::fmod(t, 0.4);
+        const double sirenEnvelope = t < 1.6 ? std::min(1.0, beat / 0.01) * std::min(1.0, (0.4 - beat) / 0.02) : 0.0;
+        const double warning =
+            sirenEnvelope * 0.35 * sirenFilter.process(siren.square(std::fmod(t, 0.8) < 0.4 ? 988.0 : 740.0)).low;
         const double nearness = t < 2.0   ? 0.15 + 0.85 * std::pow(t / 2.0, 1.5)
                                 : t < 4.0 ? 1.0
                                           : 1.0 - 0.9 * std::pow((t - 4.0) / 2.0, 0.8);
@@ -427,7 +435,7 @@ Samples helicopterPass(Rng& rng) {
         const double air = 0.25 * airFilter.process(noise).low;
 
         distanceFilter.tune(800.0 + 5000.0 * nearness, 0.7);
-        out[i] = static_cast<float>(nearness * distanceFilter.process(slap + tail + whine + air).low);
+        out[i] = static_cast<float>(nearness * distanceFilter.process(slap + tail + whine + air).low + warning);
     }
     applyFadeIn(out, 0.1);
     applyFadeOut(out, 0.3);

@@ -5,9 +5,14 @@
 // Writes DIR/<name>.mp3 for each sound and DIR/manifest-sounds.txt listing
 // them. Output is reproducible: every sound draws its noise from a generator
 // seeded with its own file name.
+//
+// Every sound is brought to the loudness of its category and then checked as
+// the game's decoder plays the written file back; any sound outside its
+// figures fails the run, and with it the build (see loudness.h).
 
 #include "catalogue.h"
 #include "dsp.h"
+#include "loudness.h"
 #include "mp3.h"
 
 #include <algorithm>
@@ -45,6 +50,7 @@ struct Rendered {
     double mp3Peak = 0.0;      // as decoded back from the file
     double workSeconds = 0.0;  // synthesis and encoding time
     int gainSteps = 0;         // 1 dB steps taken off to keep the MP3 from clipping
+    Heard heard;               // the written file as the game's decoder plays it
     std::string error;
 };
 
@@ -52,6 +58,8 @@ constexpr double kSilenceFloorDb = -45.0;
 constexpr double kShortestSeconds = 0.05;
 // Decoders write 16-bit samples; stay a little under their ceiling.
 constexpr double kHighestMp3Peak = 0.97;
+// The encoder's filters lift transients a little: leave it room.
+constexpr double kHighestPcmPeak = 0.89;
 constexpr int kMostGainSteps = 6;
 
 std::uint32_t seedFor(std::string_view name) {
@@ -115,7 +123,7 @@ Rendered synthesize(const SoundRecipe& recipe) {
         highpass(samples, 35.0);
         lowpass(samples, 15000.0);
     }
-    normalizePeak(samples, recipe.peak);
+    bringToLoudness(samples, kSampleRate, targetFor(recipe.category).middleDb(), kHighestPcmPeak);
 
     rendered.seconds = secondsAt(samples.size());
     rendered.level = measure(samples);
@@ -162,7 +170,37 @@ void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::pat
             return;
         }
     }
-    rendered.error = writeFile(outputDir / std::string(recipe.file), rendered.mp3.bytes);
+    const fs::path path = outputDir / std::string(recipe.file);
+    rendered.error = writeFile(path, rendered.mp3.bytes);
+    if (rendered.error.empty()) {
+        rendered.heard = hear(path);
+        rendered.error = rendered.heard.error;
+    }
+}
+
+// What the player hears, sound by sound, against the targets of its category.
+std::string checkHeard(const SoundRecipe& recipe, const Rendered& rendered, double loudestWeaponDb) {
+    const Heard& heard = rendered.heard;
+    char problem[160] = "";
+    const LoudnessRange range = targetFor(recipe.category);
+    if (heard.peak >= kClipLevel) {
+        std::snprintf(problem, sizeof problem, "clips as decoded (peak %.3f)", heard.peak);
+    } else if (heard.samples.size() != rendered.samples.size()) {
+        std::snprintf(problem, sizeof problem, "decodes to %zu samples instead of %zu", heard.samples.size(),
+                      rendered.samples.size());
+    } else if (heard.loudnessDb < range.lowestDb || heard.loudnessDb > range.highestDb) {
+        std::snprintf(problem, sizeof problem, "plays at %.1f dBFS, outside %.0f..%.0f for a %s", heard.loudnessDb,
+                      range.lowestDb, range.highestDb, nameOf(recipe.category));
+    } else if (recipe.category == Category::Cue && heard.loudnessDb < loudestWeaponDb - kMostCueShortfallDb) {
+        std::snprintf(problem, sizeof problem, "plays %.1f dB under the loudest weapon (at most %.0f)",
+                      loudestWeaponDb - heard.loudnessDb, kMostCueShortfallDb);
+    } else if ((recipe.category == Category::Weapon || recipe.kind == SoundKind::MusicLoop) &&
+               heard.onsetSeconds > kLongestOnsetSeconds) {
+        // A shot must sound the moment the button is pressed, a loop must
+        // restart without a gap.
+        std::snprintf(problem, sizeof problem, "starts %.1f ms late", heard.onsetSeconds * 1000.0);
+    }
+    return problem;
 }
 
 std::vector<Rendered> synthesizeAll(std::span<const SoundRecipe> recipes, unsigned jobs) {
@@ -196,10 +234,13 @@ void printSummary(const SoundRecipe& recipe, const Rendered& rendered) {
         std::snprintf(seam, sizeof seam, "  seam step %.4f (largest inside %.4f)", rendered.loopSeam,
                       rendered.largestStep);
     }
-    std::printf("%-22s %6.2f s  peak %5.1f dBFS (mp3 %5.1f, -%d dB)  rms %6.1f dBFS  %6.1f KiB  %4.2f s work%s\n",
-                std::string(recipe.file).c_str(), rendered.seconds, gainToDb(rendered.level.peak),
-                gainToDb(rendered.mp3Peak), rendered.gainSteps, gainToDb(rendered.level.rms),
-                static_cast<double>(rendered.mp3.bytes.size()) / 1024.0, rendered.workSeconds, seam);
+    std::printf(
+        "%-22s %-12s %6.2f s  peak %5.1f dBFS (mp3 %5.1f, -%d dB)  loudness %6.1f dBFS  onset %4.1f ms  %6.1f KiB  "
+        "%4.2f s work%s\n",
+        std::string(recipe.file).c_str(), nameOf(recipe.category), rendered.seconds, gainToDb(rendered.level.peak),
+        gainToDb(rendered.heard.peak), rendered.gainSteps, rendered.heard.loudnessDb,
+        rendered.heard.onsetSeconds * 1000.0, static_cast<double>(rendered.mp3.bytes.size()) / 1024.0,
+        rendered.workSeconds, seam);
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -237,10 +278,19 @@ int main(int argc, char** argv) {
     prepareEncoder(kSampleRate, kMp3Kbps);
     std::vector<Rendered> results = synthesizeAll(recipes, options.jobs);
 
-    bool failed = false;
+    double loudestWeaponDb = -200.0;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         if (results[i].error.empty()) {
             verifyAndWrite(results[i], recipes[i], options.outputDir);
+        }
+        if (results[i].error.empty() && recipes[i].category == Category::Weapon) {
+            loudestWeaponDb = std::max(loudestWeaponDb, results[i].heard.loudnessDb);
+        }
+    }
+    bool failed = false;
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        if (results[i].error.empty()) {
+            results[i].error = checkHeard(recipes[i], results[i], loudestWeaponDb);
         }
         if (!results[i].error.empty()) {
             std::fprintf(stderr, "soundgen: %s %s\n", std::string(recipes[i].file).c_str(), results[i].error.c_str());
