@@ -78,7 +78,8 @@ find_window() {
   window=$(xdotool search --onlyvisible --name '^Dunmarrow$' 2>/dev/null | head -1 || true)
   [ -n "$window" ]
 }
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ]; }
+# Found afresh each time: SDL may replace its first window while it sets up drawing.
+focused() { find_window && [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ]; }
 
 window=""
 wait_for "no window appeared on $display within 30 s" 30 find_window
@@ -87,7 +88,7 @@ wait_for "the window did not take the focus within 30 s" 30 focused
 # SDL drops a click it handles within 10 ms of its window's focus event, so
 # the game takes that event in frames of its own before the click comes.
 run_frames
-xdotool mousemove --window "$window" 400 240 click 1
+xdotool mousemove --window "$window" 400 240 click 1 || fail "xdotool could not click window $window"
 wait_for "the click did not reach the game within 10 s" 10 traced 'scene LSOpeningViewLayer'
 
 printf 'quit\n' >&4 || true
