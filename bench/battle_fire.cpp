@@ -15,8 +15,10 @@
 // For a busy disk, run beside a writer such as
 //   while :; do dd if=/dev/zero of=/tmp/load bs=1M count=2000 oflag=direct; done
 //
-// Per mode: the longest frame, the frames over 4 ms, the SQLite time of the
-// frames that fired a bullet (its statements, by the steady clock), the disk
+// Per mode: the longest frame, the frames over 4 ms, the median update of a
+// frame that fired a bullet (everything the game did in it, the parsing of
+// statements included), the SQLite time of those frames (their statements
+// from first step to end, by the steady clock; parsing is not in it), the disk
 // syncs on the main thread and on others (from a VFS layer that times them),
 // and how long after its commit a bullet's write was synced to the disk.
 #include <sqlite3.h>
@@ -56,6 +58,7 @@ constexpr auto kFrameInterval = std::chrono::microseconds(16667);
 struct Run {
     std::vector<double> frameMs;
     std::vector<double> bulletSqliteMs;
+    std::vector<double> bulletFrameMs;  // the whole update of a frame that fired, parsing of statements included
     std::vector<double> mainSyncMs, otherSyncMs;
     std::vector<double> durableAfterMs;  // per bullet write; 0 when synced in its own commit
 };
@@ -174,6 +177,7 @@ Run burst(const std::string& dataDir, const std::string& mode) {
             const int magazine = battle->getMachineGunBulletNum();
             if (magazine != lastMagazine) {
                 run.bulletSqliteMs.push_back(statements.ms - sqliteBefore);
+                run.bulletFrameMs.push_back(run.frameMs.back());
                 lastMagazine = magazine;
             }
         }
@@ -252,6 +256,7 @@ int main(int argc, char** argv) {
             printRun(number, r);
             append(total.frameMs, r.frameMs);
             append(total.bulletSqliteMs, r.bulletSqliteMs);
+            append(total.bulletFrameMs, r.bulletFrameMs);
             append(total.mainSyncMs, r.mainSyncMs);
             append(total.otherSyncMs, r.otherSyncMs);
             append(total.durableAfterMs, r.durableAfterMs);
@@ -261,17 +266,18 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(base);
 
     std::printf(
-        "\n| mode | longest frame | frames over 4 ms | SQLite per bullet min / median / max | "
+        "\n| mode | longest frame | frames over 4 ms | firing frame median | SQLite per bullet min / median / max | "
         "syncs on the main thread (worst) | syncs on other threads (worst) | synced after commit median / max |\n"
-        "|---|---|---|---|---|---|---|\n");
+        "|---|---|---|---|---|---|---|---|\n");
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const Run& t = totals[i];
         std::printf(
-            "| %s | %.2f ms | %d of %zu | %.3f / %.3f / %.3f ms | %zu (%.2f ms) | %zu (%.2f ms) | %.0f / %.0f ms |\n",
+            "| %s | %.2f ms | %d of %zu | %.3f ms | %.3f / %.3f / %.3f ms | %zu (%.2f ms) | %zu (%.2f ms) | %.0f / %.0f "
+            "ms |\n",
             modes[i].c_str(), worst(t.frameMs), countOver(t.frameMs, 4.0), t.frameMs.size(),
-            percentile(t.bulletSqliteMs, 0), percentile(t.bulletSqliteMs, 0.5), worst(t.bulletSqliteMs),
-            t.mainSyncMs.size(), worst(t.mainSyncMs), t.otherSyncMs.size(), worst(t.otherSyncMs),
-            percentile(t.durableAfterMs, 0.5), worst(t.durableAfterMs));
+            percentile(t.bulletFrameMs, 0.5), percentile(t.bulletSqliteMs, 0), percentile(t.bulletSqliteMs, 0.5),
+            worst(t.bulletSqliteMs), t.mainSyncMs.size(), worst(t.mainSyncMs), t.otherSyncMs.size(),
+            worst(t.otherSyncMs), percentile(t.durableAfterMs, 0.5), worst(t.durableAfterMs));
     }
     return 0;
 }
