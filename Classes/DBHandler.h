@@ -154,6 +154,7 @@ private:
     int goOnInMemory(int failure);
     void keepForTheFile(const Statement& statement);
     bool saveToFileAgain();
+    std::size_t landOnFile();
     bool startSyncer();
     void stopSyncer();
 
