@@ -671,18 +671,12 @@ void DBHandler::keepForTheFile(const Statement& statement) {
 // that they land on what the file holds now, other programs' changes
 // included. A file that still fails keeps nothing of them.
 bool DBHandler::saveToFileAgain() {
-    if (!fileDb || runOnce(fileDb, {"begin immediate", {}}) != SQLITE_OK) return false;
-    for (const Statement& statement : forTheFile) {
-        if (runOnce(fileDb, statement) != SQLITE_OK) {
-            sqlite3_exec(fileDb, "rollback", nullptr, nullptr, nullptr);
-            return false;
-        }
+    if (!fileDb) return false;
+    while (!forTheFile.empty()) {
+        const std::size_t landed = landOnFile();
+        if (landed == 0) return false;
+        forTheFile.erase(forTheFile.begin(), forTheFile.begin() + static_cast<std::ptrdiff_t>(landed));
     }
-    if (runOnce(fileDb, {"commit", {}}) != SQLITE_OK) {
-        sqlite3_exec(fileDb, "rollback", nullptr, nullptr, nullptr);
-        return false;
-    }
-    forTheFile.clear();
     forgetPrepared();
     sqlite3_close(db);
     db = fileDb;
@@ -693,6 +687,25 @@ bool DBHandler::saveToFileAgain() {
     if (!syncer && useWriteAheadLog()) startSyncer();
     engine::log("User.db: progress is saved to the file again");
     return true;
+}
+
+// The statements waiting for the file, up to the first that is a transaction
+// of its own (the launch's repair of the weapon rows), as one transaction; or
+// that one alone. How many landed; 0 when the file failed them.
+std::size_t DBHandler::landOnFile() {
+    const auto ownTransaction = [](const Statement& statement) {
+        return sqlite3_strnicmp(statement.text.c_str(), "begin", 5) == 0;
+    };
+    const auto failed = [this] {
+        if (!sqlite3_get_autocommit(fileDb)) sqlite3_exec(fileDb, "rollback", nullptr, nullptr, nullptr);
+        return std::size_t{0};
+    };
+    if (ownTransaction(forTheFile.front())) return runOnce(fileDb, forTheFile.front()) == SQLITE_OK ? 1 : failed();
+    if (runOnce(fileDb, {"begin immediate", {}}) != SQLITE_OK) return failed();
+    std::size_t count = 0;
+    for (; count < forTheFile.size() && !ownTransaction(forTheFile[count]); ++count)
+        if (runOnce(fileDb, forTheFile[count]) != SQLITE_OK) return failed();
+    return runOnce(fileDb, {"commit", {}}) == SQLITE_OK ? count : failed();
 }
 
 // ---- reads ----

@@ -15,15 +15,15 @@
 // now and then.
 //
 // A file that cannot be used for saving at launch (it is not a database, it
-// cannot be read, it cannot be written, or its tables lack the game's
-// columns) is never touched: the handler logs one line and runs on a database
+// cannot be read, it is read-only, or its tables lack the game's columns) is
+// never touched: the handler logs one line and runs on a database
 // in memory instead, holding a copy of whatever the file held that the game
 // can use. The game then plays on as usual but keeps nothing after the
 // process ends.
 //
-// A write that fails later (the disk is full, another program holds the
-// write lock beyond the busy timeout, the file became read-only) loses
-// nothing either: the handler logs one line, goes on from a copy of the
+// A write that fails later (the disk is full, at launch too; another program
+// holds the write lock beyond the busy timeout; the file became read-only)
+// loses nothing either: the handler logs one line, goes on from a copy of the
 // progress in memory with the change applied, and after every later write
 // (at the end of its transaction) runs the changes the file lacks on the file
 // again, as one transaction, so that they land on whatever another program
@@ -60,7 +60,9 @@ public:
     // used for saving, the code that said so (the handler then runs in memory).
     int open();
     // The statements executed while one lives land together, all or none,
-    // when the outermost one ends (an inner one joins the outer one).
+    // when the outermost one ends (an inner one joins the outer one). The
+    // write lock is taken at the first write, so an action that writes
+    // nothing leaves the file alone.
     class Transaction {
     public:
         explicit Transaction(DBHandler* handler = sharedDBHandler());
@@ -154,6 +156,7 @@ private:
     int goOnInMemory(int failure);
     void keepForTheFile(const Statement& statement);
     bool saveToFileAgain();
+    std::size_t landOnFile();
     bool startSyncer();
     void stopSyncer();
 

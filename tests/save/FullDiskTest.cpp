@@ -106,4 +106,26 @@ TEST(FullDiskAtLaunch, FirstLaunchSaysTheDiskIsFullAndSavesOnceThereIsRoom) {
               "1|500\n11\n");
 }
 
+// The launch puts weapon rows back in order with a transaction of its own;
+// made on the full disk, it reaches the file whole once there is room.
+TEST(FullDiskAtLaunch, WeaponRowsPutInOrderReachTheFileOnceThereIsRoom) {
+    GameHarness h;
+    ASSERT_TRUE(battletest::writeSave(h.dbPath(), battletest::pistol(3, 40)));
+    sqlite3Program(h.dbPath(), "update weaponInfo set ID=100 where weaponNo=1;");
+    FailingDisk disk;
+    disk.fill();
+    h.launch();
+    EXPECT_EQ(linesContaining(h, "disk is full"), 1);
+    EXPECT_TRUE(h.traced("log User.db: weapon rows put back in order"));
+    EXPECT_EQ(SaveGame::stock(3), 40);
+
+    disk.makeRoom();
+    DBHandler::sharedDBHandler()->execute("update gameInfo set money=%d", 500);
+    EXPECT_TRUE(DBHandler::sharedDBHandler()->isSavingToFile());
+    EXPECT_EQ(sqlite3Program(h.dbPath(),
+                             "select count(*) from weaponInfo where ID = weaponNo; select money from gameInfo;"
+                             " select bulletNum from weaponInfo where weaponNo=3;"),
+              "11\n500\n40\n");
+}
+
 }  // namespace
