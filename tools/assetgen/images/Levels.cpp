@@ -66,11 +66,8 @@ Image lock() {
     return img;
 }
 
-std::string levelName(const char* pattern, int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, level);
-    return name;
-}
+// "GameBk7.png" for ("GameBk", 7).
+std::string levelName(const std::string& prefix, int level) { return prefix + std::to_string(level) + ".png"; }
 
 // The frames the slots are laid out for, drawn into the check pictures.
 struct DebugSprites {
@@ -106,10 +103,10 @@ void writeLevelImages(const std::filesystem::path& dir, Manifest& manifest, Atla
         validate(L, level);
         for (const std::string& p : L.problems) std::fprintf(stderr, "assetgen: %s\n", p.c_str());
         const Image battlefield = drawBattlefield(L);
-        writeImageFile(battlefield, levelName("GameBk%d.png", level), dir, manifest);
-        writeImageFile(cutCover(L, battlefield), levelName("Cover%d.png", level), dir, manifest);
+        writeImageFile(battlefield, levelName("GameBk", level), dir, manifest);
+        writeImageFile(cutCover(L, battlefield), levelName("Cover", level), dir, manifest);
         Atlas& cells = level <= 10 ? cells1 : cells2;
-        cells.add(Frame{levelName("TableCellSprite%d.png", level), lobbyCell(&battlefield, level)});
+        cells.add(Frame{levelName("TableCellSprite", level), lobbyCell(&battlefield, level)});
     }
     cells1.add(Frame{"TableCellSprite.png", lobbyCell(nullptr, 0)});
     cells1.add(Frame{"LSLock.png", lock()});
@@ -153,7 +150,7 @@ void writeLevelDebugImages(const std::filesystem::path& dir) {
         const double dash[] = {8, 6};
         cairo_set_dash(cr, dash, 2, 0);
         cairo_stroke(cr);
-        check.writePng((dir / levelName("check%02d.png", level)).string());
+        check.writePng((dir / ((level < 10 ? "check0" : "check") + std::to_string(level) + ".png")).string());
     }
 }
 

@@ -8,12 +8,12 @@
 //
 // Every sound is brought to the loudness of its category and then checked as
 // the game's decoder plays the written file back; any sound outside its
-// figures fails the run, and with it the build (see loudness.h).
+// figures fails the run, and with it the build (see Loudness.h).
 
-#include "catalogue.h"
-#include "dsp.h"
-#include "loudness.h"
-#include "mp3.h"
+#include "Catalogue.h"
+#include "Dsp.h"
+#include "Loudness.h"
+#include "Mp3.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,29 +64,19 @@ constexpr int kMostGainSteps = 6;
 
 std::uint32_t seedFor(std::string_view name) {
     std::uint32_t hash = 2166136261U;  // FNV-1a
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-    }
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
     return hash;
 }
 
 std::string checkPcm(const SoundRecipe& recipe, const Samples& samples, const Level& level) {
-    if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); })) {
+    if (!std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }))
         return "contains invalid samples";
-    }
     const double seconds = secondsAt(samples.size());
-    if (seconds < kShortestSeconds) {
-        return "is too short";
-    }
-    if (recipe.kind == SoundKind::MusicLoop && seconds < kMinimumLoopSeconds) {
+    if (seconds < kShortestSeconds) return "is too short";
+    if (recipe.kind == SoundKind::MusicLoop && seconds < kMinimumLoopSeconds)
         return "loops after less than " + std::to_string(kMinimumLoopSeconds) + " s";
-    }
-    if (level.peak >= 1.0) {
-        return "clips";
-    }
-    if (gainToDb(level.rms) < kSilenceFloorDb) {
-        return "is nearly silent";
-    }
+    if (level.peak >= 1.0) return "clips";
+    if (gainToDb(level.rms) < kSilenceFloorDb) return "is nearly silent";
     return {};
 }
 
@@ -96,15 +86,11 @@ std::string writeFile(const fs::path& path, const std::vector<unsigned char>& by
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            return "cannot write " + partial.string();
-        }
+        if (!out) return "cannot write " + partial.string();
     }
     std::error_code error;
     fs::rename(partial, path, error);
-    if (error) {
-        return "cannot rename " + partial.string() + ": " + error.message();
-    }
+    if (error) return "cannot rename " + partial.string() + ": " + error.message();
     return {};
 }
 
@@ -127,9 +113,7 @@ Rendered synthesize(const SoundRecipe& recipe) {
 
     rendered.seconds = secondsAt(samples.size());
     rendered.level = measure(samples);
-    if (!samples.empty()) {
-        rendered.loopSeam = std::fabs(samples.back() - samples.front());
-    }
+    if (!samples.empty()) rendered.loopSeam = std::fabs(samples.back() - samples.front());
     for (std::size_t i = 1; i < samples.size(); ++i) {
         rendered.largestStep =
             std::max(rendered.largestStep, static_cast<double>(std::fabs(samples[i] - samples[i - 1])));
@@ -152,17 +136,13 @@ void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::pat
             rendered.error = "does not decode after encoding";
             return;
         }
-        if (rendered.mp3Peak < kHighestMp3Peak) {
-            break;
-        }
+        if (rendered.mp3Peak < kHighestMp3Peak) break;
         if (rendered.gainSteps == kMostGainSteps) {
             rendered.error = "clips after encoding";
             return;
         }
         ++rendered.gainSteps;
-        for (float& sample : rendered.samples) {
-            sample = static_cast<float>(sample * dbToGain(-1.0));
-        }
+        for (float& sample : rendered.samples) sample = static_cast<float>(sample * dbToGain(-1.0));
         rendered.level = measure(rendered.samples);
         rendered.mp3 = encodeMp3(rendered.samples, kSampleRate, kMp3Kbps);
         if (!rendered.mp3.error.empty()) {
@@ -207,24 +187,18 @@ std::vector<Rendered> synthesizeAll(std::span<const SoundRecipe> recipes, unsign
     std::vector<Rendered> results(recipes.size());
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
-        for (std::size_t i = next++; i < recipes.size(); i = next++) {
-            results[i] = synthesize(recipes[i]);
-        }
+        for (std::size_t i = next++; i < recipes.size(); i = next++) results[i] = synthesize(recipes[i]);
     };
     {
         std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < jobs; ++t) {
-            threads.emplace_back(worker);
-        }
+        for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(worker);
     }
     return results;
 }
 
 std::string writeManifest(std::span<const SoundRecipe> recipes, const fs::path& outputDir) {
     std::string text;
-    for (const SoundRecipe& recipe : recipes) {
-        text.append(recipe.file).push_back('\n');
-    }
+    for (const SoundRecipe& recipe : recipes) text.append(recipe.file).push_back('\n');
     return writeFile(outputDir / "manifest-sounds.txt", std::vector<unsigned char>(text.begin(), text.end()));
 }
 
@@ -246,15 +220,14 @@ void printSummary(const SoundRecipe& recipe, const Rendered& rendered) {
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--verbose" || argument == "-v") {
+        if (argument == "--verbose" || argument == "-v")
             options.verbose = true;
-        } else if (argument == "--out" && i + 1 < argc) {
+        else if (argument == "--out" && i + 1 < argc)
             options.outputDir = argv[++i];
-        } else if (argument == "--jobs" && i + 1 < argc) {
+        else if (argument == "--jobs" && i + 1 < argc)
             options.jobs = static_cast<unsigned>(std::clamp(std::atoi(argv[++i]), 1, 64));
-        } else {
+        else
             return false;
-        }
     }
     return !options.outputDir.empty();
 }
@@ -280,18 +253,13 @@ int main(int argc, char** argv) {
 
     double loudestWeaponDb = -200.0;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        if (results[i].error.empty()) {
-            verifyAndWrite(results[i], recipes[i], options.outputDir);
-        }
-        if (results[i].error.empty() && recipes[i].category == Category::Weapon) {
+        if (results[i].error.empty()) verifyAndWrite(results[i], recipes[i], options.outputDir);
+        if (results[i].error.empty() && recipes[i].category == Category::Weapon)
             loudestWeaponDb = std::max(loudestWeaponDb, results[i].heard.loudnessDb);
-        }
     }
     bool failed = false;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        if (results[i].error.empty()) {
-            results[i].error = checkHeard(recipes[i], results[i], loudestWeaponDb);
-        }
+        if (results[i].error.empty()) results[i].error = checkHeard(recipes[i], results[i], loudestWeaponDb);
         if (!results[i].error.empty()) {
             std::fprintf(stderr, "soundgen: %s %s\n", std::string(recipes[i].file).c_str(), results[i].error.c_str());
             failed = true;
@@ -299,9 +267,7 @@ int main(int argc, char** argv) {
             printSummary(recipes[i], results[i]);
         }
     }
-    if (failed) {
-        return 1;
-    }
+    if (failed) return 1;
     if (const std::string manifestError = writeManifest(recipes, options.outputDir); !manifestError.empty()) {
         std::fprintf(stderr, "soundgen: %s\n", manifestError.c_str());
         return 1;

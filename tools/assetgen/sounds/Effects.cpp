@@ -1,6 +1,6 @@
-#include "effects.h"
+#include "Effects.h"
 
-#include "instruments.h"
+#include "Instruments.h"
 
 #include <algorithm>
 #include <array>
@@ -51,9 +51,8 @@ struct Phrase {
 
 Samples playBrass(std::span<const Phrase> phrase, double brightness, Rng& rng) {
     Samples out;
-    for (const Phrase& note : phrase) {
+    for (const Phrase& note : phrase)
         mixAtTime(out, brassNote(midiToHz(note.note), note.length, brightness, rng), note.start);
-    }
     return out;
 }
 
@@ -150,9 +149,8 @@ Samples machineGunBurst(int model, Rng& rng) {
     const Gun& gun = guns[modelIndex(model)];
     constexpr double interval = 0.1;
     Samples out = burst({.shot = gun.shot, .rounds = gun.rounds, .interval = interval, .variation = 0.12}, rng);
-    for (int round = 0; round < gun.rounds; ++round) {
+    for (int round = 0; round < gun.rounds; ++round)
         mixAtTime(out, lightClick(gun.actionPitch, 1.0, rng), round * interval + 0.035, 0.06);
-    }
     addReverb(out, 0.6, 0.5, 1.0, 0.25);
     resize(out, gun.rounds * interval + 0.2);
     applyFadeOut(out, 0.15);
@@ -208,9 +206,7 @@ Samples pistolShot(int model, Rng& rng) {
     Samples out = gunshot(pistol.shot, rng);
     mixAtTime(out, boltClack(1.4, rng), 0.04, 0.08);
     addReverb(out, 0.7, 0.45, pistol.reverbWet, 0.4);
-    if (modelIndex(model) == 1) {
-        addEcho(out, 0.28, 0.18, 1500.0);
-    }
+    if (modelIndex(model) == 1) addEcho(out, 0.28, 0.18, 1500.0);
     resize(out, pistol.length);
     applyFadeOut(out, 0.12);
     return out;
@@ -385,9 +381,7 @@ Samples enemiesCleared(Rng& rng) {
     // Bugle call over a snare roll: the way to the rooms is open.
     constexpr std::array<Phrase, 4> call{{{0.0, 0.12, 67}, {0.15, 0.12, 72}, {0.3, 0.12, 76}, {0.45, 0.6, 79}}};
     Samples out = playBrass(call, 0.8, rng);
-    for (int stroke = 0; stroke < 8; ++stroke) {
-        mixAtTime(out, snareDrum(0.15 + 0.03 * stroke, rng), stroke * 0.056);
-    }
+    for (int stroke = 0; stroke < 8; ++stroke) mixAtTime(out, snareDrum(0.15 + 0.03 * stroke, rng), stroke * 0.056);
     mixAtTime(out, snareDrum(0.6, rng), 0.45);
     mixAtTime(out, cymbal(1.2, rng), 0.45, 0.25);
     addReverb(out, 0.75, 0.5, 1.2, 0.3);
@@ -540,9 +534,8 @@ Samples levelLost(Rng& rng) {
         {0.0, 1.4, 33},
     }};
     Samples out = playBrass(line, 0.35, rng);
-    for (int stroke = 0; stroke < 30; ++stroke) {
+    for (int stroke = 0; stroke < 30; ++stroke)
         mixAtTime(out, tomDrum(55.0, 0.08 + 0.012 * stroke, rng), stroke * 0.05);
-    }
     mixAtTime(out, tomDrum(45.0, 1.0, rng), 1.5);
     addReverb(out, 0.85, 0.5, 1.2, 0.6);
     resize(out, 3.8);

@@ -52,9 +52,8 @@ Decoded decode(const fs::path& path) {
     }
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     mpg123_format_none(decoder.get());
-    for (const long rate : {22050L, 44100L}) {
+    for (const long rate : {22050L, 44100L})
         mpg123_format(decoder.get(), rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    }
     if (mpg123_open(decoder.get(), path.c_str()) != MPG123_OK) {
         result.error = "cannot be opened as MP3";
         return result;
@@ -80,9 +79,7 @@ Decoded decode(const fs::path& path) {
             energy += static_cast<double>(sample) * sample;
         }
         samples += count;
-        if (status == MPG123_DONE) {
-            break;
-        }
+        if (status == MPG123_DONE) break;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
             result.error = std::string("fails to decode: ") + mpg123_strerror(decoder.get());
             return result;
@@ -94,18 +91,11 @@ Decoded decode(const fs::path& path) {
 }
 
 std::string problemWith(const Decoded& decoded) {
-    if (!decoded.error.empty()) {
-        return decoded.error;
-    }
-    if (static_cast<double>(decoded.frames) / static_cast<double>(decoded.rate) < kShortestSeconds) {
+    if (!decoded.error.empty()) return decoded.error;
+    if (static_cast<double>(decoded.frames) / static_cast<double>(decoded.rate) < kShortestSeconds)
         return "is too short";
-    }
-    if (decoded.peak >= 1.0) {
-        return "clips";
-    }
-    if (toDb(decoded.rms) < kSilenceFloorDb) {
-        return "is nearly silent";
-    }
+    if (decoded.peak >= 1.0) return "clips";
+    if (toDb(decoded.rms) < kSilenceFloorDb) return "is nearly silent";
     return {};
 }
 
@@ -125,9 +115,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     int checked = 0;
     for (std::string name; std::getline(manifest, name);) {
-        if (name.empty()) {
-            continue;
-        }
+        if (name.empty()) continue;
         const Decoded decoded = decode(dir / name);
         const std::string problem = problemWith(decoded);
         ++checked;

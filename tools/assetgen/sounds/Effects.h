@@ -4,7 +4,7 @@
 // repeated clips match the interval they are replayed at, and one-shot
 // sounds that accompany an animation last as long as it does.
 
-#include "dsp.h"
+#include "Dsp.h"
 
 namespace soundgen {
 

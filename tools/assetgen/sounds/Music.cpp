@@ -1,6 +1,6 @@
-#include "music.h"
+#include "Music.h"
 
-#include "instruments.h"
+#include "Instruments.h"
 
 #include <array>
 #include <cmath>
@@ -34,12 +34,8 @@ private:
 // the state carried across the seam is the one the loop itself leaves behind.
 template <typename Effect>
 void processLooped(Samples& bus, Effect&& effect) {
-    for (const float sample : bus) {
-        effect(sample);
-    }
-    for (float& sample : bus) {
-        sample = static_cast<float>(effect(sample));
-    }
+    for (const float sample : bus) effect(sample);
+    for (float& sample : bus) sample = static_cast<float>(effect(sample));
 }
 
 void addLoopedReverb(Samples& bus, const Samples& send, double roomSize, double wet) {
@@ -100,9 +96,7 @@ void playPads(const Loop& loop, Samples& bus, std::span<const Chord> chords, Rng
 
 Samples mixDown(std::span<const Samples* const> buses, std::span<const double> gains) {
     Samples master(buses.front()->size(), 0.0F);
-    for (std::size_t b = 0; b < buses.size(); ++b) {
-        mixWrapped(master, *buses[b], 0, gains[b]);
-    }
+    for (std::size_t b = 0; b < buses.size(); ++b) mixWrapped(master, *buses[b], 0, gains[b]);
     OnePoleHighpass dcBlocker(20.0);
     processLooped(master, [&dcBlocker](double x) { return dcBlocker.process(x); });
     // Only the loudest drum hits reach the knee of this gentle limiter.
@@ -136,20 +130,15 @@ void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng) {
         const bool intro = bar < 4;
         loop.place(drums, kickDrum(1.0, rng), bar, 0.0);
         loop.place(drums, kickDrum(0.9, rng), bar, 2.0);
-        if (bar % 2 == 1) {
-            loop.place(drums, kickDrum(0.7, rng), bar, 3.5);
-        }
-        if (bar % 4 == 0) {
-            loop.place(drums, tomDrum(50.0, 1.0, rng), bar, 0.0);  // the big drum marks each phrase
-        }
+        if (bar % 2 == 1) loop.place(drums, kickDrum(0.7, rng), bar, 3.5);
+        if (bar % 4 == 0) loop.place(drums, tomDrum(50.0, 1.0, rng), bar, 0.0);  // the big drum marks each phrase
         if (!intro) {
             loop.place(drums, snareDrum(0.8, rng), bar, 1.0);
             loop.place(drums, snareDrum(0.2, rng), bar, 1.75);
         }
         loop.place(drums, snareDrum(intro ? 0.6 : 0.8, rng), bar, 3.0);
-        for (int eighth = 0; eighth < 8; ++eighth) {
+        for (int eighth = 0; eighth < 8; ++eighth)
             loop.place(drums, hiHat(eighth % 2 == 0 ? 0.25 : 0.35, 0.03, rng), bar, eighth * 0.5);
-        }
         if (bar == bars - 1) {
             // Tom fill leading back to the top of the loop.
             constexpr std::array<double, 8> toms{170.0, 160.0, 140.0, 130.0, 115.0, 105.0, 95.0, 85.0};
@@ -159,9 +148,8 @@ void battleDrums(const Loop& loop, Samples& drums, int bars, Rng& rng) {
             }
         } else if (bar % 4 == 3) {
             // Military roll into the next phrase.
-            for (int stroke = 0; stroke < 4; ++stroke) {
+            for (int stroke = 0; stroke < 4; ++stroke)
                 loop.place(drums, snareDrum(0.3 + 0.13 * stroke, rng), bar, 3.0 + 0.25 * stroke);
-            }
         }
     }
     loop.place(drums, cymbal(2.0, rng), 0, 0.0, 0.3);
@@ -208,27 +196,21 @@ constexpr std::array<Note, 1> kRun15{{{0, 2, 78}}};
 void pursuitDrums(const Loop& loop, Samples& drums, int bars, Rng& rng) {
     for (int bar = 0; bar < bars; ++bar) {
         const bool intro = bar < 4;
-        for (int beat = 0; beat < kBeatsPerBar; ++beat) {
-            if (!intro || beat % 2 == 0) {
-                loop.place(drums, kickDrum(beat == 0 ? 1.0 : 0.85, rng), bar, beat);
-            }
-        }
+        for (int beat = 0; beat < kBeatsPerBar; ++beat)
+            if (!intro || beat % 2 == 0) loop.place(drums, kickDrum(beat == 0 ? 1.0 : 0.85, rng), bar, beat);
         loop.place(drums, kickDrum(0.6, rng), bar, 2.75);
         loop.place(drums, snareDrum(0.8, rng), bar, 1.0);
         loop.place(drums, snareDrum(0.8, rng), bar, 3.0);
-        for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+        for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
             loop.place(drums, hiHat(sixteenth % 2 == 0 ? 0.3 : 0.15, 0.025, rng), bar, 0.25 * sixteenth);
-        }
         if (bar == bars - 1) {
             // Snare roll swelling into the loop point.
-            for (int stroke = 0; stroke < 8; ++stroke) {
+            for (int stroke = 0; stroke < 8; ++stroke)
                 loop.place(drums, snareDrum(0.25 + 0.08 * stroke, rng), bar, 2.0 + 0.25 * stroke);
-            }
         } else if (bar % 2 == 1) {
             constexpr std::array<double, 4> toms{180.0, 150.0, 120.0, 100.0};
-            for (std::size_t step = 0; step < toms.size(); ++step) {
+            for (std::size_t step = 0; step < toms.size(); ++step)
                 loop.place(drums, tomDrum(toms[step], 0.6, rng), bar, 3.0 + 0.25 * static_cast<double>(step));
-            }
         }
     }
     loop.place(drums, cymbal(2.0, rng), 0, 0.0, 0.3);

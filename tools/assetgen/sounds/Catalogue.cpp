@@ -1,7 +1,7 @@
-#include "catalogue.h"
+#include "Catalogue.h"
 
-#include "effects.h"
-#include "music.h"
+#include "Effects.h"
+#include "Music.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "dsp.h"
+#include "Dsp.h"
 
 #include <algorithm>
 #include <array>
@@ -102,12 +102,8 @@ Reverb::Reverb(double roomSize, double damping)
     // Freeverb's tunings, chosen at 44.1 kHz to avoid common factors.
     constexpr std::array<std::size_t, 8> combLengths{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     constexpr std::array<std::size_t, 4> allpassLengths{556, 441, 341, 225};
-    for (const std::size_t length : combLengths) {
-        combs_.push_back(Comb{std::vector<float>(length, 0.0F)});
-    }
-    for (const std::size_t length : allpassLengths) {
-        allpasses_.push_back(Allpass{std::vector<float>(length, 0.0F)});
-    }
+    for (const std::size_t length : combLengths) combs_.push_back(Comb{std::vector<float>(length, 0.0F)});
+    for (const std::size_t length : allpassLengths) allpasses_.push_back(Allpass{std::vector<float>(length, 0.0F)});
 }
 
 double Reverb::process(double input) {
@@ -141,12 +137,8 @@ Level measure(std::span<const float> samples) {
 }
 
 void mixAt(Samples& dst, std::span<const float> src, std::size_t offset, double gain) {
-    if (dst.size() < offset + src.size()) {
-        dst.resize(offset + src.size(), 0.0F);
-    }
-    for (std::size_t i = 0; i < src.size(); ++i) {
-        dst[offset + i] += static_cast<float>(src[i] * gain);
-    }
+    if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0F);
+    for (std::size_t i = 0; i < src.size(); ++i) dst[offset + i] += static_cast<float>(src[i] * gain);
 }
 
 void mixAtTime(Samples& dst, std::span<const float> src, double seconds, double gain) {
@@ -154,9 +146,7 @@ void mixAtTime(Samples& dst, std::span<const float> src, double seconds, double 
 }
 
 void mixWrapped(Samples& dst, std::span<const float> src, std::size_t offset, double gain) {
-    if (dst.empty()) {
-        return;
-    }
+    if (dst.empty()) return;
     std::size_t position = offset % dst.size();
     for (const float sample : src) {
         dst[position] += static_cast<float>(sample * gain);
@@ -167,20 +157,14 @@ void mixWrapped(Samples& dst, std::span<const float> src, std::size_t offset, do
 void addReverb(Samples& samples, double roomSize, double damping, double wet, double tailSeconds) {
     samples.resize(samples.size() + samplesFor(tailSeconds), 0.0F);
     Reverb reverb(roomSize, damping);
-    for (float& sample : samples) {
-        sample += static_cast<float>(wet * reverb.process(sample));
-    }
+    for (float& sample : samples) sample += static_cast<float>(wet * reverb.process(sample));
 }
 
 void normalizePeak(Samples& samples, double peak) {
     const Level level = measure(samples);
-    if (level.peak <= 0.0) {
-        return;
-    }
+    if (level.peak <= 0.0) return;
     const double gain = peak / level.peak;
-    for (float& sample : samples) {
-        sample = static_cast<float>(sample * gain);
-    }
+    for (float& sample : samples) sample = static_cast<float>(sample * gain);
 }
 
 void applyFadeOut(Samples& samples, double seconds) {
@@ -204,23 +188,17 @@ void resize(Samples& samples, double seconds) { samples.resize(samplesFor(second
 
 void softClip(Samples& samples, double drive) {
     const double scale = 1.0 / std::tanh(drive);
-    for (float& sample : samples) {
-        sample = static_cast<float>(std::tanh(drive * sample) * scale);
-    }
+    for (float& sample : samples) sample = static_cast<float>(std::tanh(drive * sample) * scale);
 }
 
 void lowpass(Samples& samples, double cutoffHz, double q) {
     Svf filter(cutoffHz, q);
-    for (float& sample : samples) {
-        sample = static_cast<float>(filter.process(sample).low);
-    }
+    for (float& sample : samples) sample = static_cast<float>(filter.process(sample).low);
 }
 
 void highpass(Samples& samples, double cutoffHz, double q) {
     Svf filter(cutoffHz, q);
-    for (float& sample : samples) {
-        sample = static_cast<float>(filter.process(sample).high);
-    }
+    for (float& sample : samples) sample = static_cast<float>(filter.process(sample).high);
 }
 
 }  // namespace soundgen

@@ -3,7 +3,7 @@
 // Building blocks shared by the effects and the music: each returns a
 // freshly rendered, unnormalized sound starting at t = 0.
 
-#include "dsp.h"
+#include "Dsp.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "mp3.h"
+#include "Mp3.h"
 
 #include <lame/lame.h>
 
@@ -24,9 +24,7 @@ using HipHandle = std::unique_ptr<hip_global_flags, HipCloser>;
 
 LameHandle makeEncoder(int sampleRate, int kbps) {
     LameHandle lame(lame_init());
-    if (!lame) {
-        return lame;
-    }
+    if (!lame) return lame;
     lame_set_num_channels(lame.get(), 1);
     lame_set_in_samplerate(lame.get(), sampleRate);
     lame_set_out_samplerate(lame.get(), sampleRate);
@@ -37,9 +35,7 @@ LameHandle makeEncoder(int sampleRate, int kbps) {
     lame_set_bWriteVbrTag(lame.get(), 1);
     // No ID3 tags: the Info frame then sits at the very start of the file.
     lame_set_write_id3tag_automatic(lame.get(), 0);
-    if (lame_init_params(lame.get()) < 0) {
-        lame.reset();
-    }
+    if (lame_init_params(lame.get()) < 0) lame.reset();
     return lame;
 }
 
@@ -89,9 +85,7 @@ Mp3Result encodeMp3(std::span<const float> samples, int sampleRate, int kbps) {
 
 double decodedPeak(std::span<const unsigned char> mp3) {
     const HipHandle hip(hip_decode_init());
-    if (!hip) {
-        return -1.0;
-    }
+    if (!hip) return -1.0;
     // Fed piece by piece like a stream; after each piece the decoder hands
     // out one frame per call until it needs more input.
     std::vector<unsigned char> input(mp3.begin(), mp3.end());
@@ -106,16 +100,11 @@ double decodedPeak(std::span<const unsigned char> mp3) {
         for (;;) {
             const int count = hip_decode1(hip.get(), input.data() + start, feed, left.data(), right.data());
             feed = 0;
-            if (count < 0) {
-                return -1.0;
-            }
-            if (count == 0) {
-                break;
-            }
+            if (count < 0) return -1.0;
+            if (count == 0) break;
             decodedAny = true;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
                 peak = std::max(peak, std::abs(static_cast<int>(left[i])));
-            }
         }
     }
     return decodedAny ? peak / 32768.0 : -1.0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp.h"
-#include "loudness.h"
+#include "Dsp.h"
+#include "Loudness.h"
 
 #include <span>
 #include <string_view>

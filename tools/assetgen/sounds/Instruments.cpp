@@ -1,4 +1,4 @@
-#include "instruments.h"
+#include "Instruments.h"
 
 #include <algorithm>
 #include <array>
@@ -24,9 +24,7 @@ double envelope(double t, double attack, double duration, double release) {
         const double x = t / attack;
         return x * x * (3.0 - 2.0 * x);
     }
-    if (t < duration) {
-        return 1.0;
-    }
+    if (t < duration) return 1.0;
     const double x = std::max(0.0, 1.0 - (t - duration) / release);
     return x * x;
 }
@@ -85,9 +83,7 @@ Samples burst(const BurstShape& shape, Rng& rng) {
 
 Samples click(const ClickShape& shape, Rng& rng) {
     double longest = shape.noiseDecay;
-    for (const Mode& mode : shape.modes) {
-        longest = std::max(longest, mode.decay);
-    }
+    for (const Mode& mode : shape.modes) longest = std::max(longest, mode.decay);
     Samples out(samplesFor(longest * 7.0 + 0.005));
     Svf noiseFilter(shape.noiseCentreHz, shape.noiseQ);
     std::vector<Oscillator> oscillators(shape.modes.size());
@@ -279,9 +275,7 @@ Samples cymbal(double length, Rng& rng) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
         double ring = 0.0;
-        for (std::size_t p = 0; p < partials.size(); ++p) {
-            ring += oscillators[p].square(partials[p] * 3.0);
-        }
+        for (std::size_t p = 0; p < partials.size(); ++p) ring += oscillators[p].square(partials[p] * 3.0);
         const double value = 0.15 * ringFilter.process(ring).high + washFilter.process(rng.bipolar()).high;
         out[i] = static_cast<float>(value * (1.0 - decay(t, 0.002)) * decay(t, length / 4.0));
     }
@@ -314,9 +308,7 @@ Samples padNote(double hz, double duration, Rng& rng) {
         const double t = secondsAt(i);
         filter.tune(900.0 + 300.0 * std::sin(kTwoPi * 0.2 * t), 0.9);
         double raw = 0.0;
-        for (std::size_t v = 0; v < voices.size(); ++v) {
-            raw += voices[v].saw(hz * detune[v]);
-        }
+        for (std::size_t v = 0; v < voices.size(); ++v) raw += voices[v].saw(hz * detune[v]);
         out[i] = static_cast<float>(filter.process(raw / 3.0).low * envelope(t, 0.5, duration, release));
     }
     return out;
@@ -396,9 +388,7 @@ Samples droneNote(double hz, double duration, Rng& rng) {
         const double swell = std::sin(kPi * std::clamp(t / (duration + release), 0.0, 1.0));
         filter.tune(150.0 + 750.0 * swell, 1.1);
         double raw = 0.0;
-        for (std::size_t v = 0; v < voices.size(); ++v) {
-            raw += voices[v].saw(hz * detune[v]);
-        }
+        for (std::size_t v = 0; v < voices.size(); ++v) raw += voices[v].saw(hz * detune[v]);
         out[i] =
             static_cast<float>(std::tanh(filter.process(raw * 0.4).low * 1.5) * envelope(t, 0.3, duration, release));
     }

@@ -1,6 +1,6 @@
-#include "loudness.h"
+#include "Loudness.h"
 
-#include "dsp.h"
+#include "Dsp.h"
 
 #include <mpg123.h>
 

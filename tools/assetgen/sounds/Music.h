@@ -4,7 +4,7 @@
 // and every reverb tail that runs past the end wraps around to the start,
 // so playing the file on repeat has no seam.
 
-#include "dsp.h"
+#include "Dsp.h"
 
 namespace soundgen {
 
