@@ -149,6 +149,7 @@ private:
     }
     void useTopClip();
     void applyBlend(BlendMode blend);
+    void sendToGl();
 
     GlesRenderer& renderer_;
     Size design_;
