@@ -121,7 +121,7 @@ std::string roomsAndVictory() {
     std::string script = roomScript("level1_won.txt");
     const std::string pause = "frames 435\n";
     if (const std::size_t at = script.find(pause); at != std::string::npos)
-        script.replace(at, pause.size(), "frames 150\nshot fading\nframes 285\n");
+        script.replace(at, pause.size(), "frames 80\nshot fading\nframes 355\n");
     const std::string firstDoor = "tap 575.317139 267\nframes 12\n";
     const std::size_t at = script.find(firstDoor);
     if (at != std::string::npos) script.insert(at + firstDoor.size(), "shot room\n");
