@@ -140,10 +140,10 @@ GlesRenderer::GlesRenderer(std::shared_ptr<TextRasteriser> text) : rasteriser_(s
 
 GlesRenderer::~GlesRenderer() {
     for (GlesTextureSlot* slot : slots_) {
+        const std::unique_ptr<GlesTextureSlot> owned(slot);  // the texture no longer frees it
         if (slot->picture.name != 0) glDeleteTextures(1, &slot->picture.name);
         slot->texture->backendHandle = nullptr;
         slot->texture->backendRelease = nullptr;
-        delete slot;  // NOLINT(cppcoreguidelines-owning-memory): owned through the texture's slot
     }
     dropTextCache(true);
     if (program_) glDeleteProgram(program_);
