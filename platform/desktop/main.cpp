@@ -37,20 +37,25 @@ bool prepareDataDir(std::string& dir) {
     return !ec;
 }
 
+engine::sdl::RendererKind rendererKind(const Options& options) {
+    return options.renderer == "gles2" ? engine::sdl::RendererKind::Gles2 : engine::sdl::RendererKind::Software;
+}
+
 class HeadlessHost : public ScriptHost {
 public:
-    explicit HeadlessHost(AppDelegate& app) : app_(app) {}
+    HeadlessHost(AppDelegate& app, engine::sdl::RendererKind renderer) : app_(app), renderer_(renderer) {}
     void advanceFrames(long frames) override { engine::headless::stepFrames(frames); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
     bool screenshot(const std::string& path, std::string& error) override {
-        if (engine::sdl::renderScreenshot(path)) return true;
+        if (engine::sdl::renderScreenshot(path, 800, 480, renderer_)) return true;
         error = "cannot write screenshot " + path;
         return false;
     }
 
 private:
     AppDelegate& app_;
+    engine::sdl::RendererKind renderer_;
 };
 
 class WindowHost : public ScriptHost {
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
         {
             AppDelegate app(launch);
             app.applicationDidFinishLaunching();
-            HeadlessHost host(app);
+            HeadlessHost host(app, rendererKind(*options));
             rc = runScript(host, options->script);
         }
         engine::Director::reset();
@@ -187,7 +192,7 @@ int main(int argc, char** argv) {
         const engine::sdl::WindowCallbacks callbacks{[&app] { app.applicationDidEnterBackground(); },
                                                      [&app] { app.applicationWillEnterForeground(); }};
         app.applicationDidFinishLaunching();
-        if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
+        if (!window.open("Dunmarrow", 800, 480, callbacks, error, rendererKind(*options))) {
             std::cerr << "dunmarrow: cannot open a window: " << error << "\n";
             rc = 1;
         } else {
