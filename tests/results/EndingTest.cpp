@@ -1,6 +1,7 @@
 // Several endings under way at once end in exactly one result screen, and a
 // victory unlocks the next level only when it was the highest one.
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSFailure.h"
 #include "LSVictory.h"
 
@@ -15,7 +16,7 @@ protected:
     std::size_t failures() const { return childrenOf<LSFailure>(battle).size(); }
     int resultCodes() const {
         int n = 0;
-        for (int code : h.statusCodes()) n += code == 8 || code == 9;
+        for (int code : h.statusCodes()) n += code == kStatusVictory || code == kStatusFailure;
         return n;
     }
 };

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSFailure.h"
 #include "LSLobbyViewLayer.h"
 #include "LSShop.h"
@@ -43,7 +44,7 @@ TEST_P(ResultScreenAwardTest, RowsShowTheAwardAndTheMoneyGrowsByItsTotal) {
     h.clearTrace();
     engine::Node* screen = c.victory ? static_cast<engine::Node*>(endWith<LSVictory>(c.headshots))
                                      : static_cast<engine::Node*>(endWith<LSFailure>(c.headshots));
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({c.victory ? 8 : 9}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({c.victory ? kStatusVictory : kStatusFailure}));
     EXPECT_EQ(battletest::labelTexts(screen), c.rows);
     EXPECT_EQ(money(), before + c.credited);
     EXPECT_EQ(battle->getMoneyLabel()->getString(), std::to_string(before + c.credited));
@@ -160,11 +161,11 @@ TEST_P(ResultScreenButtonTest, ReplayStartsTheSameLevelAgain) {
 
 TEST_P(ResultScreenButtonTest, SelectOpensTheLobbyAsASceneOfItsOwn) {
     start(1, battletest::machineGunner());
-    LSLobbyViewLayer::setMytag(1);
+    LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kOverOpeningOverlay);
     h.tap(button(endTheLevel(), Button::Select));
     h.step();
     EXPECT_EQ(h.mainLayer()->getName(), "LSLobbyViewLayer");
-    EXPECT_EQ(LSLobbyViewLayer::mytag, 0);
+    EXPECT_EQ(LSLobbyViewLayer::mytag, LSLobbyViewLayer::kAsScene);
 }
 
 TEST_P(ResultScreenButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
@@ -176,7 +177,7 @@ TEST_P(ResultScreenButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
     h.tap(button(screen, Button::Shop));
     const auto shops = battletest::childrenOf<LSShop>(screen);
     ASSERT_EQ(shops.size(), 1u);
-    EXPECT_EQ(LSShop::mytag, victory() ? 3 : 4);
+    EXPECT_EQ(LSShop::mytag, victory() ? LSShop::kOverVictory : LSShop::kOverFailure);
     EXPECT_FALSE(screen->isTouchEnabled());
     EXPECT_EQ(shops[0]->getPosition(), engine::Vec2(0, 0));
 
@@ -184,7 +185,7 @@ TEST_P(ResultScreenButtonTest, TheShopOpensOverTheScreenAndLeavesItAsItWas) {
     h.step();
     EXPECT_TRUE(battletest::childrenOf<LSShop>(screen).empty());
     EXPECT_TRUE(screen->isTouchEnabled());
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({4, victory() ? 8 : 9}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop, victory() ? kStatusVictory : kStatusFailure}));
     EXPECT_EQ(money() - before, credited);
 
     // Nothing but a button does anything; the buttons work again.
@@ -211,13 +212,13 @@ class ResultScreenNextLevelTest : public ResultScreenTest, public ::testing::Wit
 TEST_P(ResultScreenNextLevelTest, GoesOnOrAfterTheLastLevelToTheLobby) {
     const NextCase& c = GetParam();
     start(c.level, battletest::machineGunner(c.level));
-    LSLobbyViewLayer::setMytag(1);
+    LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kOverOpeningOverlay);
     h.tap(endWith<LSVictory>(0)->getNextLevelButton()->getPosition());
     h.step();
     EXPECT_EQ(h.mainLayer()->getName(), c.scene);
     EXPECT_EQ(LSGameViewLayer::getLevel(), c.levelAfter);
     if (c.levelAfter == c.level) {
-        EXPECT_EQ(LSLobbyViewLayer::mytag, 0);
+        EXPECT_EQ(LSLobbyViewLayer::mytag, LSLobbyViewLayer::kAsScene);
     }
 }
 

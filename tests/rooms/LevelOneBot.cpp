@@ -189,7 +189,7 @@ bool LevelOneBot::shootAFieldEnemy() {
     float bestDistance = std::numeric_limits<float>::max();
     for (const auto& npc : map->getNpcs()) {
         // A window enemy can be hit only while it stands out of its cover.
-        if (npc->getNPCType() == 1 && !(npc->getPosition() == npc->getDisplayPos())) continue;
+        if (npc->getNPCType() == LSGameNPC::kWindow && !(npc->getPosition() == npc->getDisplayPos())) continue;
         const float distance = std::fabs(mid(map->getNodeBoundingBox(npc.get())).x - 400);
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -198,7 +198,7 @@ bool LevelOneBot::shootAFieldEnemy() {
     }
     if (!best) return false;
     const engine::RefPtr<LSGameNPC> target = best;
-    const bool window = target->getNPCType() == 1;
+    const bool window = target->getNPCType() == LSGameNPC::kWindow;
     aimBattleCrosshairAt([&] {
         const engine::Rect box = map->getNodeBoundingBox(target.get());
         // The top of a window enemy rises above its cover.
@@ -234,7 +234,7 @@ int LevelOneBot::findTheHostageRoom() {
         doorsOpened_.push_back(i);
         LSAdytum* room = battle()->getRooms().at(static_cast<std::size_t>(i));
         if (!room || !room->isVisible()) return -1;
-        if (room->getMode() == 3) return i;
+        if (room->getMode() == LSAdytum::kHostageRoom) return i;
         rec_.tap(centreOf(room->getBackButton()));
         rec_.wait(0.2);
     }

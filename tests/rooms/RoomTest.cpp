@@ -1,6 +1,7 @@
 // The three rooms behind the doors, in a running level-1 battle whose field
 // has just been cleared.
 #include "BattleFixture.h"
+#include "LSAdHandler.h"
 #include "LSFailure.h"
 #include "LSGameNPC.h"
 #include "LSGameViewMapLayer.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         start(1, battletest::machineGunner());
         // The last field enemy died: doors and rooms. The field falls silent.
-        battle->updateNPCNum(0, 0);
+        battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
         ASSERT_EQ(battle->getRooms().size(), 3u);
         battle->RevursivelyPauseAllChildren(battle->getMapLayer());
     }
@@ -45,9 +46,9 @@ protected:
 
 TEST_F(RoomTest, EveryRoomReportsElevenOnceAndStartsClosed) {
     int elevens = 0;
-    for (int code : h.statusCodes()) elevens += code == 11;
+    for (int code : h.statusCodes()) elevens += code == kStatusRoom;
     EXPECT_EQ(elevens, 3);
-    for (int mode : {1, 2, 3}) {
+    for (int mode : {LSAdytum::kBombRoom, LSAdytum::kBanditRoom, LSAdytum::kHostageRoom}) {
         ASSERT_GE(doorOf(mode), 0) << "mode " << mode;
         EXPECT_FALSE(room(mode)->isVisible());
         EXPECT_FALSE(room(mode)->isTouchEnabled());
@@ -56,15 +57,15 @@ TEST_F(RoomTest, EveryRoomReportsElevenOnceAndStartsClosed) {
 
 TEST_F(RoomTest, RoomsHoldTheLevelsEnemies) {
     // Level 1: rooms of three enemies.
-    EXPECT_EQ(room(1)->getNpcs().size(), 0u);
-    EXPECT_NE(room(1)->getBomb(), nullptr);
-    EXPECT_EQ(room(2)->getNpcs().size(), 3u);
-    EXPECT_EQ(room(2)->getHostage(), nullptr);
-    const LSAdytum* hostageRoom = room(3);
+    EXPECT_EQ(room(LSAdytum::kBombRoom)->getNpcs().size(), 0u);
+    EXPECT_NE(room(LSAdytum::kBombRoom)->getBomb(), nullptr);
+    EXPECT_EQ(room(LSAdytum::kBanditRoom)->getNpcs().size(), 3u);
+    EXPECT_EQ(room(LSAdytum::kBanditRoom)->getHostage(), nullptr);
+    const LSAdytum* hostageRoom = room(LSAdytum::kHostageRoom);
     ASSERT_EQ(hostageRoom->getNpcs().size(), 3u);
     ASSERT_NE(hostageRoom->getHostage(), nullptr);
     const LSGameNPC* guard = hostageRoom->getNpcs().back();
-    EXPECT_EQ(guard->getNPCType(), 3);
+    EXPECT_EQ(guard->getNPCType(), LSGameNPC::kGuard);
     EXPECT_EQ(guard->getAdytumNPCType(), 3);
     const engine::Sprite* hostage = hostageRoom->getHostage();
     EXPECT_FLOAT_EQ(guard->getPositionX(),
@@ -72,7 +73,8 @@ TEST_F(RoomTest, RoomsHoldTheLevelsEnemies) {
     EXPECT_FLOAT_EQ(guard->getPositionY(), hostage->getPositionY());
     for (std::size_t i = 0; i + 1 < hostageRoom->getNpcs().size(); ++i) {
         const LSGameNPC* bandit = hostageRoom->getNpcs()[i];
-        EXPECT_EQ(bandit->getNPCType(), bandit->getAdytumNPCType() == 1 ? 2 : 4);
+        EXPECT_EQ(bandit->getNPCType(),
+                  bandit->getAdytumNPCType() == 1 ? LSGameNPC::kBandit : LSGameNPC::kBanditSecondLook);
         EXPECT_FLOAT_EQ(bandit->getPositionY(), 240);
     }
 }
@@ -91,11 +93,11 @@ class BombRoomTest : public RoomTest, public ::testing::WithParamInterface<BombC
 TEST_P(BombRoomTest, CountsDownFromTheFirstOpeningAndExplodesOnlyInView) {
     const BombCase& c = GetParam();
     PostCounter explosions("AdytumExplosion");
-    LSAdytum* bombRoom = room(1);
+    LSAdytum* bombRoom = room(LSAdytum::kBombRoom);
     ASSERT_NE(bombRoom->getTimeLabel(), nullptr);
     EXPECT_EQ(bombRoom->getTimeLabel()->getString(), "00:10");
 
-    if (c.opened) open(1);
+    if (c.opened) open(LSAdytum::kBombRoom);
     if (c.closedBeforeTheEnd) {
         h.wait(2.0);
         tapBack(bombRoom);
@@ -125,7 +127,7 @@ TEST_P(BombRoomTest, CountsDownFromTheFirstOpeningAndExplodesOnlyInView) {
         return;
     }
     // Disarmed while closed: the room is empty for good.
-    open(1);
+    open(LSAdytum::kBombRoom);
     h.wait(3.0);
     EXPECT_EQ(bombRoom->getSecondsLeft(), 0);
     EXPECT_EQ(bombRoom->getBomb(), nullptr);
@@ -142,7 +144,7 @@ TEST_F(RoomTest, TheTickSoundPlaysNearTheBombOnlyWithEffectsOn) {
     for (const bool effects : {false, true}) {
         SCOPED_TRACE(effects ? "effects on" : "effects off");
         engine::UserDefault::instance().setBoolForKey("hasEffect", effects);
-        LSAdytum* bombRoom = open(1);
+        LSAdytum* bombRoom = open(LSAdytum::kBombRoom);
         const engine::Vec2 bomb = bombRoom->getBomb()->getPosition();
         aim(bombRoom, {400, 400});
         h.clearTrace();
@@ -164,7 +166,7 @@ TEST_F(RoomTest, TheTickSoundPlaysNearTheBombOnlyWithEffectsOn) {
 
 TEST_F(RoomTest, AShotOnHostageAndBanditTogetherKillsTheHostageAndEachHitEndsTheLevelOnce) {
     PostCounter gameOvers("GameOver");
-    LSAdytum* r = open(3);
+    LSAdytum* r = open(LSAdytum::kHostageRoom);
     const engine::Sprite* hostage = r->getHostage();
     r->getNpcs()[0]->setPosition(hostage->getPosition());
     const std::size_t enemies = r->getNpcs().size();
@@ -190,8 +192,8 @@ TEST_F(RoomTest, AShotOnHostageAndBanditTogetherKillsTheHostageAndEachHitEndsThe
 }
 
 TEST_F(RoomTest, KillsPayThirtyAndOnlyTheHostageRoomPostsMissionSuccessOnce) {
-    for (const int mode : {2, 3}) {
-        SCOPED_TRACE(mode == 2 ? "bandit room" : "hostage room");
+    for (const int mode : {LSAdytum::kBanditRoom, LSAdytum::kHostageRoom}) {
+        SCOPED_TRACE(mode == LSAdytum::kBanditRoom ? "bandit room" : "hostage room");
         PostCounter successes("MissionSuccess");
         LSAdytum* r = open(mode);
         const int before = money();
@@ -206,15 +208,15 @@ TEST_F(RoomTest, KillsPayThirtyAndOnlyTheHostageRoomPostsMissionSuccessOnce) {
         EXPECT_EQ(money(), before + 30 * static_cast<int>(enemies));
         EXPECT_EQ(battle->getMoneyLabel()->getString(), std::to_string(money()));
         EXPECT_EQ(battle->getHeadshotCount(), headshots);
-        EXPECT_EQ(successes.count(), mode == 3 ? 1 : 0);
+        EXPECT_EQ(successes.count(), mode == LSAdytum::kHostageRoom ? 1 : 0);
         r->playerShoot(kGun);  // an empty room: nothing more
-        EXPECT_EQ(successes.count(), mode == 3 ? 1 : 0);
+        EXPECT_EQ(successes.count(), mode == LSAdytum::kHostageRoom ? 1 : 0);
         tapBack(r);
     }
 }
 
 TEST_F(RoomTest, AHeadshotCountsOnceAndPaysTheSameThirty) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     const int before = money();
     const LSGameNPC* target = r->getNpcs().back();
     const engine::Vec2 corpse = target->getPosition();
@@ -270,8 +272,8 @@ TEST_P(RoomGrenadeTest, ABlastHasOneVictimTheHostageFirstElseTheLatestEnemy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomGrenadeTest,
-                         ::testing::Values(GrenadeCase{"TwoBandits", 2, false},
-                                           GrenadeCase{"HostageAndTwoBandits", 3, true}),
+                         ::testing::Values(GrenadeCase{"TwoBandits", LSAdytum::kBanditRoom, false},
+                                           GrenadeCase{"HostageAndTwoBandits", LSAdytum::kHostageRoom, true}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(RoomHeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
@@ -289,7 +291,7 @@ TEST(RoomHeadZone, IsTheTopOfTheBoxOverItsWholeWidth) {
 // ---- the crosshair ----------------------------------------------------------
 
 TEST_F(RoomTest, DragGainFollowsTheProcessorTimeBetweenEvents) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     struct Drag {
         long framesBetween;
         float gain;
@@ -307,7 +309,7 @@ TEST_F(RoomTest, DragGainFollowsTheProcessorTimeBetweenEvents) {
 }
 
 TEST_F(RoomTest, TheCrosshairStopsAtTheWindowEdges) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     aim(r, {790, 20});
     h.down(0, {300, 300});
     h.move(0, {310, 290});  // +120, -120 at gain 12
@@ -316,7 +318,7 @@ TEST_F(RoomTest, TheCrosshairStopsAtTheWindowEdges) {
 }
 
 TEST_F(RoomTest, TheBackButtonClosesTheRoomWithoutTrackingOrHiding) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     const engine::Vec2 back = r->getBackButton()->getPosition();
     h.down(0, back);
     EXPECT_FALSE(r->isVisible());
@@ -329,7 +331,7 @@ TEST_F(RoomTest, TheBackButtonClosesTheRoomWithoutTrackingOrHiding) {
 }
 
 TEST_F(RoomTest, FingersWithoutAClockSlotDoNotAim) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     aim(r, {400, 240});
     for (const int id : {-1, 10, 4096}) {
         h.down(id, {300, 300});
@@ -344,7 +346,7 @@ TEST_F(RoomTest, FingersWithoutAClockSlotDoNotAim) {
 }
 
 TEST_F(RoomTest, AFingerHeldWhileTheRoomClosesDoesNotJumpTheCrosshairLater) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     aim(r, {400, 240});
     h.down(0, {300, 300});
     h.down(1, r->getBackButton()->getPosition());
@@ -352,7 +354,7 @@ TEST_F(RoomTest, AFingerHeldWhileTheRoomClosesDoesNotJumpTheCrosshairLater) {
     h.up(1, r->getBackButton()->getPosition());
     h.move(0, {600, 300});  // the room is closed and hears nothing
     h.wait(0.5);
-    battle->doorOpen(doorOf(2));
+    battle->doorOpen(doorOf(LSAdytum::kBanditRoom));
     h.move(0, {601, 300});
     EXPECT_EQ(r->getGunFocus()->getPosition(), engine::Vec2(400, 240));
 }
@@ -366,7 +368,7 @@ TEST(RoomsWithoutPictures, StillOpenCountAndTakeShots) {
     h.step();
     LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();
     engine::SpriteFrameCache::instance().removeAll();  // every atlas frame gone
-    battle->updateNPCNum(0, 0);
+    battle->updateNPCNum(0, LSGameViewLayer::kOrdinaryKill);
     ASSERT_EQ(battle->getRooms().size(), 3u);
     PostCounter explosions("AdytumExplosion");
     for (std::size_t i = 0; i < 3; ++i) {
@@ -390,7 +392,7 @@ TEST(RoomsWithoutPictures, StillOpenCountAndTakeShots) {
 // ---- enemies notice the crosshair and fire only while the room is open ------
 
 TEST_F(RoomTest, NoticedEnemiesFireOnlyWhileTheRoomIsOpen) {
-    LSAdytum* r = open(2);
+    LSAdytum* r = open(LSAdytum::kBanditRoom);
     LSGameNPC* watcher = r->getNpcs().back();
     for (const auto& npc : r->getNpcs())
         if (npc != watcher) npc->setPosition(700, 240);
@@ -405,7 +407,7 @@ TEST_F(RoomTest, NoticedEnemiesFireOnlyWhileTheRoomIsOpen) {
     h.wait(10.0);
     EXPECT_GT(battle->getLife(), 0);  // a helicopter may have come, no room enemy fired
 
-    battle->doorOpen(doorOf(2));
+    battle->doorOpen(doorOf(LSAdytum::kBanditRoom));
     h.wait(5.5);  // 2 s to its tick, 3 s to the shot
     EXPECT_EQ(battle->getLife(), 0);
 }
@@ -430,7 +432,7 @@ TEST_P(RoomNotice, AnEnemyStartsSeekingOnlyWhenItsBoxMeetsTheSquare) {
     ASSERT_NE(r, nullptr);
     battle->addChild(r);
     aim(r, {5, 475});
-    r->show(2);
+    r->show(LSAdytum::kBanditRoom);
     ASSERT_FALSE(r->getNpcs().empty()) << "the bandit room holds no enemy";
     LSGameNPC* watcher = r->getNpcs().back();
     ASSERT_FALSE(watcher->getIsSeeking()) << "an enemy far from the crosshair seeks";

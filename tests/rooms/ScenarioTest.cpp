@@ -41,7 +41,8 @@ protected:
     }
     void clearTheField() {
         ASSERT_TRUE(bot.clearTheField());
-        EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11}));
+        EXPECT_EQ(screenCodes(h.statusCodes()),
+                  std::vector<int>({kStatusBattle, kStatusRoom, kStatusRoom, kStatusRoom}));
     }
     LSAdytum* findTheHostageRoom() {
         const int door = bot.findTheHostageRoom();
@@ -63,9 +64,10 @@ TEST_F(RoomScenario, IsWonByClearingTheHostageRoom) {
     clearTheField();
     LSAdytum* room = findTheHostageRoom();
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->getMode(), 3);
+    EXPECT_EQ(room->getMode(), LSAdytum::kHostageRoom);
     for (std::size_t i = 0; i + 1 < bot.doorsOpened().size(); ++i)
-        EXPECT_NE(battle->getRooms()[static_cast<std::size_t>(bot.doorsOpened()[i])]->getMode(), 3);
+        EXPECT_NE(battle->getRooms()[static_cast<std::size_t>(bot.doorsOpened()[i])]->getMode(),
+                  LSAdytum::kHostageRoom);
 
     const int beforeRoom = money();
     bot.clearTheHostageRoom(room);
@@ -78,7 +80,8 @@ TEST_F(RoomScenario, IsWonByClearingTheHostageRoom) {
     ASSERT_TRUE(bot.waitForAResultScreen(5));
     EXPECT_EQ(childrenOf<LSVictory>(battle).size(), 1u);
     EXPECT_TRUE(childrenOf<LSFailure>(battle).empty());
-    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 8}));
+    EXPECT_EQ(screenCodes(h.statusCodes()),
+              std::vector<int>({kStatusBattle, kStatusRoom, kStatusRoom, kStatusRoom, kStatusVictory}));
     EXPECT_EQ(h.sqlInt("select level from gameInfo"), 2);
     EXPECT_EQ(money(), cleared + headshots * 30 + 300);
 }
@@ -92,7 +95,8 @@ TEST_F(RoomScenario, IsLostWhenTheTimeRunsOut) {
     EXPECT_EQ(battle->getTimeLeft(), 0);
     EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
     EXPECT_TRUE(childrenOf<LSVictory>(battle).empty());
-    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 9}));
+    EXPECT_EQ(screenCodes(h.statusCodes()),
+              std::vector<int>({kStatusBattle, kStatusRoom, kStatusRoom, kStatusRoom, kStatusFailure}));
     EXPECT_EQ(h.sqlInt("select level from gameInfo"), 1);
     EXPECT_EQ(money(), before + battle->getHeadshotCount() * 30);
 }
@@ -106,7 +110,8 @@ TEST_F(RoomScenario, IsLostByHittingTheHostage) {
     bot.shootTheHostage(room);
     ASSERT_TRUE(bot.waitForAResultScreen(8));
     EXPECT_EQ(childrenOf<LSFailure>(battle).size(), 1u);
-    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({6, 11, 11, 11, 9}));
+    EXPECT_EQ(screenCodes(h.statusCodes()),
+              std::vector<int>({kStatusBattle, kStatusRoom, kStatusRoom, kStatusRoom, kStatusFailure}));
     EXPECT_EQ(h.sqlInt("select level from gameInfo"), 1);
 }
 
@@ -130,13 +135,15 @@ TEST_P(RoomScenarioScript, TraceShowsTheScreenCodesInOrder) {
     ASSERT_TRUE(battletest::writeSave(run.dbPath(), battletest::machineGunner()));
     EXPECT_EQ(run.run("--seed 7 --level 1 --script " + scriptPath(c.script)), 0) << run.command();
 
-    EXPECT_EQ(screenCodes(run.statusCodes()), std::vector<int>({6, 11, 11, 11, c.resultCode}));
+    EXPECT_EQ(screenCodes(run.statusCodes()),
+              std::vector<int>({kStatusBattle, kStatusRoom, kStatusRoom, kStatusRoom, c.resultCode}));
     EXPECT_EQ(run.cell("select level from gameInfo"), c.levelAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomScenarioScript,
-                         ::testing::Values(RunnerCase{"level1_won", 8, 2}, RunnerCase{"level1_lost_by_time", 9, 1},
-                                           RunnerCase{"level1_lost_by_hostage", 9, 1}),
+                         ::testing::Values(RunnerCase{"level1_won", kStatusVictory, 2},
+                                           RunnerCase{"level1_lost_by_time", kStatusFailure, 1},
+                                           RunnerCase{"level1_lost_by_hostage", kStatusFailure, 1}),
                          [](const auto& tp) { return std::string(tp.param.script); });
 
 }  // namespace

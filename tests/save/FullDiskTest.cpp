@@ -45,7 +45,7 @@ protected:
     }
     std::string bulletLabel() const { return battle->getBulletLabel()->getString(); }
     // A kill paid as the map reports it.
-    void killOne() { battle->updateNPCNum(battle->getEnemiesLeft() - 1, 0); }
+    void killOne() { battle->updateNPCNum(battle->getEnemiesLeft() - 1, LSGameViewLayer::kOrdinaryKill); }
 
     FailingDisk disk;  // made after the harness, before the launch opens the save
 };

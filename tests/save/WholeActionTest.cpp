@@ -78,7 +78,7 @@ void expectWholeAtEveryBoundary(const battletest::Loadout& loadout, int level, c
 }
 
 void openShop(GameHarness& h) {
-    LSShop::setMytag(0);
+    LSShop::setMytag(LSShop::kAsScene);
     h.runScene(LSShop::scene());
 }
 

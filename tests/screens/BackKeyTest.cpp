@@ -31,7 +31,7 @@ void battle(GameHarness& h) {
 }
 
 void openingWith(GameHarness& h, engine::Vec2 button) {
-    LSOpeningViewLayer::setMytag(0);
+    LSOpeningViewLayer::setMytag(LSOpeningViewLayer::kAsScene);
     h.runScene(LSOpeningView::scene());
     h.tap(button);
     h.step();
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BackKey,
                                                        }},
                                            BackKeyCase{"lobby", "LSLobbyViewLayer",
                                                        [](GameHarness& h) {
-                                                           LSLobbyViewLayer::setMytag(0);
+                                                           LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kAsScene);
                                                            h.runScene(LSLobbyView::scene());
                                                        }},
                                            BackKeyCase{
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BackKey,
                                                [](GameHarness& h) { h.runScene(LSPlaceChoosingView::scene()); }},
                                            BackKeyCase{"shop", "LSShop",
                                                        [](GameHarness& h) {
-                                                           LSShop::setMytag(0);
+                                                           LSShop::setMytag(LSShop::kAsScene);
                                                            h.runScene(LSShop::scene());
                                                        }},
                                            BackKeyCase{"battle", "LSGameViewLayer", battle},

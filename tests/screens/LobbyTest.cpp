@@ -1,4 +1,5 @@
 // The level select: locks, taps against drags, the shop over it and its back actions.
+#include "LSAdHandler.h"
 #include "LSGameViewLayer.h"
 #include "LSLobbyView.h"
 #include "LSLobbyViewLayer.h"
@@ -18,7 +19,7 @@ protected:
         h.sqlExec("update gameInfo set level=" + std::to_string(highestLevel));
         h.sqlExec("update weaponInfo set hasBuy=1, bulletNum=120 where weaponNo=1");
         h.sqlExec("update gameInfo set awpNo=1");
-        LSLobbyViewLayer::setMytag(0);
+        LSLobbyViewLayer::setMytag(LSLobbyViewLayer::kAsScene);
         show(LSLobbyView::scene());
         lobby = dynamic_cast<LSLobbyViewLayer*>(top());
         ASSERT_NE(lobby, nullptr);
@@ -48,7 +49,7 @@ protected:
 TEST_F(Lobby, EnteringReportsFive) {
     open(1);
     h.runScene(LSLobbyView::scene());
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({5}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusLobby}));
 }
 
 TEST_F(Lobby, AFreshSaveOpensOnlyLevelOne) {
@@ -64,7 +65,7 @@ TEST_F(Lobby, AFreshSaveOpensOnlyLevelOne) {
     h.step();
     EXPECT_EQ(topName(), "LSGameViewLayer");
     EXPECT_EQ(LSGameViewLayer::getLevel(), 1);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({6}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusBattle}));
 }
 
 TEST_F(Lobby, AfterTheLastLevelIsWonAllTwentyAreOpen) {
@@ -136,7 +137,7 @@ TEST_F(Lobby, TheShopOverTheLobbyHandsControlBackWithFive) {
     tapNode(screens::findFrame(lobby, "LSLobbyShopButton.png"));
     auto* shop = find<LSShop>(lobby, "LSShop");
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(LSShop::mytag, 5);
+    EXPECT_EQ(LSShop::mytag, LSShop::kOverLobby);
     EXPECT_EQ(shop->getZOrder(), 3);
     EXPECT_FALSE(lobby->isTouchEnabled());
     EXPECT_FALSE(lobby->isKeypadEnabled());
@@ -145,7 +146,7 @@ TEST_F(Lobby, TheShopOverTheLobbyHandsControlBackWithFive) {
     EXPECT_EQ(find<LSShop>(lobby, "LSShop"), nullptr);
     EXPECT_TRUE(lobby->isTouchEnabled());
     EXPECT_TRUE(lobby->isKeypadEnabled());
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({4, 5}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop, kStatusLobby}));
     EXPECT_EQ(topName(), "LSLobbyViewLayer");
 }
 
@@ -155,7 +156,7 @@ TEST_F(Lobby, BackAsASceneOfItsOwnOpensANewOpeningScreen) {
         open(1);
         backBy(byKey, screens::findFrame(lobby, "LSBack.png"));
         EXPECT_EQ(topName(), "LSOpeningViewLayer");
-        EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
+        EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusOpening}));
     }
 }
 

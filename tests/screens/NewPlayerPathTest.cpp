@@ -107,7 +107,10 @@ TEST_F(NewPlayerPath, FromTheStoryToTheLobbyAgain) {
     ASSERT_EQ(topName(), "LSLobbyViewLayer");
     expectSave(moneyAfterLevel, 1, 1, 1);
 
-    EXPECT_EQ(screenCodes(h.statusCodes()), std::vector<int>({2, 4, 2, 5, 6, 7, 6, 7, 2, 6, 9, 4, 9, 5}));
+    EXPECT_EQ(screenCodes(h.statusCodes()),
+              std::vector<int>({kStatusOpening, kStatusShop, kStatusOpening, kStatusLobby, kStatusBattle,
+                                kStatusPauseMenu, kStatusBattle, kStatusPauseMenu, kStatusOpening, kStatusBattle,
+                                kStatusFailure, kStatusShop, kStatusFailure, kStatusLobby}));
 }
 
 }  // namespace

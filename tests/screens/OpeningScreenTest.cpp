@@ -1,5 +1,6 @@
 // The title screen in both of its roles: a scene of its own, and the overlay
 // the pause menu's home button lays over a paused battle.
+#include "LSAdHandler.h"
 #include "LSGameSettingView.h"
 #include "LSGameViewLayer.h"
 #include "LSLobbyViewLayer.h"
@@ -31,7 +32,7 @@ protected:
 TEST_F(OpeningScreen, EnteringReportsTwo) {
     h.runScene(LSOpeningView::scene());
     EXPECT_EQ(topName(), "LSOpeningViewLayer");
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusOpening}));
 }
 
 TEST_F(OpeningScreen, FreshSaveSendsContinueNewGameAndShopToTheShopScene) {
@@ -42,13 +43,13 @@ TEST_F(OpeningScreen, FreshSaveSendsContinueNewGameAndShopToTheShopScene) {
         h.tap(button);
         h.step();
         EXPECT_EQ(topName(), "LSShop");
-        EXPECT_EQ(LSShop::mytag, 0);
-        EXPECT_EQ(h.statusCodes(), std::vector<int>({4}));
+        EXPECT_EQ(LSShop::mytag, LSShop::kAsScene);
+        EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop}));
         // The stand-alone shop leads back to a new opening screen.
         h.back();
         h.step();
         EXPECT_EQ(topName(), "LSOpeningViewLayer");
-        EXPECT_EQ(h.statusCodes(), std::vector<int>({4, 2}));
+        EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop, kStatusOpening}));
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(OpeningScreen, WithAGunChosenContinueStartsTheLastLevelAndNewGameOpensThe
     h.tap(kNewGame);
     h.step();
     EXPECT_EQ(topName(), "LSLobbyViewLayer");
-    EXPECT_EQ(LSLobbyViewLayer::mytag, 0);
+    EXPECT_EQ(LSLobbyViewLayer::mytag, LSLobbyViewLayer::kAsScene);
 
     show(LSOpeningView::scene());
     h.tap(kContinue);
@@ -71,14 +72,14 @@ TEST_F(OpeningScreen, ShareOnlyReportsTenAndBackOnlyReportsOne) {
     h.step();
     h.back();
     h.step();
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({10, 1}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShare, kStatusOpeningBackKey}));
     EXPECT_TRUE(h.traced("log Android- KeyBackClicked!"));
     EXPECT_EQ(topName(), "LSOpeningViewLayer");
     // The title and the background are no buttons.
     h.tap({550, 380});
     h.tap({100, 400});
     h.step();
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({10, 1}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShare, kStatusOpeningBackKey}));
 }
 
 TEST_F(OpeningScreen, OptionsOverTheSceneCloseIntoANewOpeningScene) {
@@ -87,14 +88,14 @@ TEST_F(OpeningScreen, OptionsOverTheSceneCloseIntoANewOpeningScene) {
     h.step();
     auto* settings = find<LSGameSettingView>(opening, "LSGameSettingView");
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(LSGameSettingView::mytag, 0);
+    EXPECT_EQ(LSGameSettingView::mytag, LSGameSettingView::kOverOpeningScene);
     EXPECT_FALSE(static_cast<engine::Layer*>(opening)->isTouchEnabled());
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({3}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusSettings}));
     h.back();
     h.step();
     EXPECT_NE(top(), opening);
     EXPECT_EQ(topName(), "LSOpeningViewLayer");
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({3, 2}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusSettings, kStatusOpening}));
 }
 
 // The overlay: the pause menu's home button over a running battle.
@@ -130,7 +131,7 @@ protected:
 };
 
 TEST_F(OpeningScreenOverlay, ContinueResumesTheSameBattle) {
-    EXPECT_EQ(LSOpeningViewLayer::mytag, 1);
+    EXPECT_EQ(LSOpeningViewLayer::mytag, LSOpeningViewLayer::kOverPausedBattle);
     h.wait(2.0);
     EXPECT_EQ(battle->getTimeLeft(), pausedTimeLeft) << "the battle stays paused under the overlay";
     h.tap(kContinue);
@@ -139,7 +140,7 @@ TEST_F(OpeningScreenOverlay, ContinueResumesTheSameBattle) {
     EXPECT_EQ(h.runningScene(), battle->getParent());
     EXPECT_TRUE(battle->isTouchEnabled());
     EXPECT_TRUE(battle->isKeypadEnabled());
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({6}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusBattle}));
     h.wait(2.0);
     EXPECT_LT(battle->getTimeLeft(), pausedTimeLeft);
 }
@@ -151,8 +152,8 @@ TEST_F(OpeningScreenOverlay, ScreensOpenedOverItGiveControlBack) {
         const char* screen;
         int enterCode;
     };
-    for (const Case c :
-         {Case{kNewGame, "LSLobbyViewLayer", 5}, Case{kOptions, "LSGameSettingView", 3}, Case{kShop, "LSShop", 4}}) {
+    for (const Case c : {Case{kNewGame, "LSLobbyViewLayer", kStatusLobby},
+                         Case{kOptions, "LSGameSettingView", kStatusSettings}, Case{kShop, "LSShop", kStatusShop}}) {
         SCOPED_TRACE(c.screen);
         h.clearTrace();
         h.tap(c.button);
@@ -167,11 +168,11 @@ TEST_F(OpeningScreenOverlay, ScreensOpenedOverItGiveControlBack) {
         EXPECT_EQ(findByName(overlay, c.screen), nullptr);
         EXPECT_TRUE(overlay->isTouchEnabled());
         EXPECT_TRUE(overlay->isKeypadEnabled());
-        EXPECT_EQ(h.statusCodes(), std::vector<int>({c.enterCode, 2}));
+        EXPECT_EQ(h.statusCodes(), std::vector<int>({c.enterCode, kStatusOpening}));
     }
-    EXPECT_EQ(LSLobbyViewLayer::mytag, 1);
-    EXPECT_EQ(LSGameSettingView::mytag, 1);
-    EXPECT_EQ(LSShop::mytag, 1);
+    EXPECT_EQ(LSLobbyViewLayer::mytag, LSLobbyViewLayer::kOverOpeningOverlay);
+    EXPECT_EQ(LSGameSettingView::mytag, LSGameSettingView::kOverOpeningOverlay);
+    EXPECT_EQ(LSShop::mytag, LSShop::kOverOpeningOverlay);
 }
 
 TEST_F(OpeningScreenOverlay, ALevelTappedInTheLobbyOverItStartsANewBattle) {
@@ -190,7 +191,7 @@ TEST_F(OpeningScreenOverlay, ALevelTappedInTheLobbyOverItStartsANewBattle) {
 // After the overlay, the next opening scene is a scene of its own again.
 TEST_F(OpeningScreenOverlay, AnOpeningSceneReachedAfterwardsStartsANewBattle) {
     show(LSOpeningView::scene());
-    EXPECT_EQ(LSOpeningViewLayer::mytag, 0);
+    EXPECT_EQ(LSOpeningViewLayer::mytag, LSOpeningViewLayer::kAsScene);
     h.tap(kContinue);
     h.step();
     EXPECT_EQ(topName(), "LSGameViewLayer");

@@ -1,4 +1,5 @@
 // The pause menu over a running battle: its buttons, its switches and what it swallows.
+#include "LSAdHandler.h"
 #include "LSGameMenu.h"
 #include "LSGameViewLayer.h"
 #include "LSOpeningViewLayer.h"
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(PauseMenu, OpeningReportsSevenAndTakesTheBattlesInput) {
     startBattle(1);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({7}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusPauseMenu}));
     EXPECT_EQ(menu->getZOrder(), 4);
     EXPECT_FALSE(battle->isTouchEnabled());
     EXPECT_FALSE(battle->isKeypadEnabled());
@@ -73,7 +74,7 @@ TEST_F(PauseMenu, ContinueAndTheBackKeyResumeTheBattle) {
         h.clearTrace();
         backBy(byKey, button(LSGameMenu::kContinue));
         EXPECT_EQ(find<LSGameMenu>(battle, "LSGameMenu"), nullptr);
-        EXPECT_EQ(h.statusCodes(), std::vector<int>({6}));
+        EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusBattle}));
         EXPECT_TRUE(battle->isTouchEnabled());
         EXPECT_TRUE(battle->isKeypadEnabled());
         EXPECT_TRUE(resumed());
@@ -145,14 +146,14 @@ TEST_F(PauseMenu, TheShopOverTheBattleResumesItWhenLeft) {
     auto* shop = find<LSShop>(battle, "LSShop");
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(find<LSGameMenu>(battle, "LSGameMenu"), nullptr);
-    EXPECT_EQ(LSShop::mytag, 2);
+    EXPECT_EQ(LSShop::mytag, LSShop::kOverPausedBattle);
     EXPECT_EQ(shop->getZOrder(), 4);
     EXPECT_FALSE(battle->isTouchEnabled());
     EXPECT_FALSE(resumed());
     h.back();
     h.step();
     EXPECT_EQ(find<LSShop>(battle, "LSShop"), nullptr);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({7, 4, 6}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusPauseMenu, kStatusShop, kStatusBattle}));
     EXPECT_TRUE(battle->isTouchEnabled());
     EXPECT_TRUE(battle->isKeypadEnabled());
     EXPECT_TRUE(resumed());
@@ -164,8 +165,8 @@ TEST_F(PauseMenu, HomeLaysTheOpeningOverlayOnThePausedBattle) {
     auto* opening = find<LSOpeningViewLayer>(battle, "LSOpeningViewLayer");
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->getZOrder(), 4);
-    EXPECT_EQ(LSOpeningViewLayer::mytag, 1);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({7, 2}));
+    EXPECT_EQ(LSOpeningViewLayer::mytag, LSOpeningViewLayer::kOverPausedBattle);
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusPauseMenu, kStatusOpening}));
     EXPECT_FALSE(resumed());
 }
 

@@ -1,4 +1,5 @@
 // The place-choosing screen: its back corner and its one place.
+#include "LSAdHandler.h"
 #include "LSPlaceChoosingView.h"
 #include "ScreenFixture.h"
 
@@ -13,8 +14,9 @@ TEST_F(PlaceChoosing, EnteringReportsFiveAndTheRegionsLead) {
         std::vector<int> codes;
     };
     for (const Case& c :
-         {Case{{0, 20}, "LSOpeningViewLayer", {5, 2}},  // the back region reaches past the edge
-          Case{{630, 170}, "LSLobbyViewLayer", {5, 5}}, Case{{400, 400}, "LSPlaceChoosingViewLayer", {5}}}) {
+         {Case{{0, 20}, "LSOpeningViewLayer", {kStatusLobby, kStatusOpening}},  // the back region reaches past the edge
+          Case{{630, 170}, "LSLobbyViewLayer", {kStatusLobby, kStatusLobby}},
+          Case{{400, 400}, "LSPlaceChoosingViewLayer", {kStatusLobby}}}) {
         SCOPED_TRACE(c.leadsTo);
         h.clearTrace();
         h.runScene(LSPlaceChoosingView::scene());

@@ -17,7 +17,10 @@ TEST(RunnerScript, TheNewPlayersPathReportsTheScreensInOrder) {
     // The program's log on standard error is not wanted here.
     EXPECT_EQ(run.run("--seed 7 --script " + script + " 2>/dev/null"), 0) << run.command();
 
-    EXPECT_EQ(screenCodes(run.statusCodes()), std::vector<int>({2, 4, 2, 5, 6, 7, 6, 7, 2, 6, 9, 4, 9, 5}));
+    EXPECT_EQ(screenCodes(run.statusCodes()),
+              std::vector<int>({kStatusOpening, kStatusShop, kStatusOpening, kStatusLobby, kStatusBattle,
+                                kStatusPauseMenu, kStatusBattle, kStatusPauseMenu, kStatusOpening, kStatusBattle,
+                                kStatusFailure, kStatusShop, kStatusFailure, kStatusLobby}));
     EXPECT_EQ(run.scenes(),
               std::vector<std::string>({"HelloWorld", "LSOpeningViewLayer", "LSShop", "LSOpeningViewLayer",
                                         "LSLobbyViewLayer", "LSGameViewLayer", "LSLobbyViewLayer"}));

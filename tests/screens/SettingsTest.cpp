@@ -1,4 +1,5 @@
 // The settings panel over the opening scene: three switches stored at once, and closing it.
+#include "LSAdHandler.h"
 #include "LSGameSettingView.h"
 #include "LSOpeningView.h"
 #include "ScreenFixture.h"
@@ -76,7 +77,7 @@ TEST_F(Settings, MusicAndVibrationCodes) {
     tapNode(settings->getChildByTag(5));  // vibration off: no code
     EXPECT_TRUE(h.statusCodes().empty());
     tapNode(settings->getChildByTag(6));  // vibration on: once
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({11000}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusBlastVibration}));
 }
 
 TEST_F(Settings, APressThatSlidesOffItsSwitchChangesNothing) {
@@ -101,7 +102,7 @@ TEST_F(Settings, ATouchBeginningOutsideThePanelClosesIntoANewOpeningScene) {
     EXPECT_TRUE(stored("hasMusic"));
     EXPECT_NE(top(), opening);
     EXPECT_EQ(topName(), "LSOpeningViewLayer");
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusOpening}));
 }
 
 TEST_F(Settings, ATouchInsideThePanelBesideTheSwitchesDoesNothing) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "HelloWorld.h"
+#include "LSAdHandler.h"
 #include "ScreenFixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Story, ATouchLeadsToTheOpeningScreenThroughTheShrinkAndGrow) {
     EXPECT_FALSE(h.traced("scene LSOpeningViewLayer")) << "still shrinking and growing";
     h.step(10);
     EXPECT_TRUE(h.traced("scene LSOpeningViewLayer"));
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({2}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusOpening}));
 }
 
 }  // namespace

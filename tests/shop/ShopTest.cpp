@@ -1,6 +1,7 @@
 // The shop: guns, the silencer, grenades, ammunition, the choice of gun, the
 // catalogue rows, and the back action for every place it is opened from.
 #include "../screens/ScreenFixture.h"
+#include "LSAdHandler.h"
 #include "LSShop.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kBuy = 1, kUse = 10, kChosen = 19;
 class Shop : public screens::ScreenTest {
 protected:
     void open() {
-        LSShop::setMytag(0);
+        LSShop::setMytag(LSShop::kAsScene);
         show(LSShop::scene());
         shop = dynamic_cast<LSShop*>(top());
         ASSERT_NE(shop, nullptr);
@@ -64,7 +65,7 @@ TEST_F(Shop, ANewPlayerSeesTheSniperRiflesWithoutAmmunition) {
     h.runScene(LSShop::scene());
     shop = dynamic_cast<LSShop*>(top());
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(h.statusCodes(), std::vector<int>({4}));
+    EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop}));
     EXPECT_EQ(shop->getCurrentTab(), 1);
     EXPECT_EQ(shop->getMoney(), 20000);
     EXPECT_TRUE(section().empty());
@@ -266,7 +267,9 @@ TEST_F(Shop, BackOverAnotherScreenGivesItsInputBack) {
         int code;
     };
     for (const bool byKey : {false, true}) {
-        for (const Case c : {Case{1, 2}, Case{3, 8}, Case{4, 9}, Case{5, 5}}) {
+        for (const Case c :
+             {Case{LSShop::kOverOpeningOverlay, kStatusOpening}, Case{LSShop::kOverVictory, kStatusVictory},
+              Case{LSShop::kOverFailure, kStatusFailure}, Case{LSShop::kOverLobby, kStatusLobby}}) {
             SCOPED_TRACE(testing::Message() << "tag " << c.tag << (byKey ? " by key" : " by button"));
             auto* opener = engine::Layer::create();
             show(screens::sceneOf(opener));
@@ -280,7 +283,7 @@ TEST_F(Shop, BackOverAnotherScreenGivesItsInputBack) {
             EXPECT_EQ(find<LSShop>(opener, "LSShop"), nullptr);
             EXPECT_TRUE(opener->isTouchEnabled());
             EXPECT_TRUE(opener->isKeypadEnabled());
-            EXPECT_EQ(h.statusCodes(), std::vector<int>({4, c.code}));
+            EXPECT_EQ(h.statusCodes(), std::vector<int>({kStatusShop, c.code}));
         }
     }
 }
