@@ -170,7 +170,8 @@ void report(const std::vector<Frame>& frames, double launchMs) {
               [&](std::size_t a, std::size_t b) { return frames[a].total() > frames[b].total(); });
     std::printf("next worst:");
     for (std::size_t k = 1; k < std::min<std::size_t>(6, order.size()); ++k)
-        std::printf(" #%zu %.2f ms (%s)", order[k], frames[order[k]].total(), frames[order[k]].phase.c_str());
+        std::printf(" #%zu %.2f ms (%s, %u particles, %d copies)", order[k], frames[order[k]].total(),
+                    frames[order[k]].phase.c_str(), frames[order[k]].particles, frames[order[k]].copies);
     std::printf("\n");
     int uploads = 0;
     for (const Frame& f : frames) uploads += f.uploads;

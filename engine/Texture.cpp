@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "Director.h"
 #include "ParticleSystem.h"
@@ -123,11 +127,6 @@ Texture2D::~Texture2D() {
     if (backendRelease != nullptr && backendHandle != nullptr) backendRelease(backendHandle);
 }
 
-void Texture2D::decodeAhead() {
-    if (decoded_ || pending_.valid()) return;
-    pending_ = std::async(std::launch::async, decodeFile, path_);
-}
-
 void Texture2D::take(Decoded d) {
     decoded_ = true;
     if (d.data == nullptr) {
@@ -156,6 +155,67 @@ void Texture2D::releasePixels() {
 
 // ---- TextureCache ----
 
+// A few worker threads, started on the first decode. Few, because each decode
+// holds about twice its picture while it inflates: a thread per picture would
+// hold every atlas twice over at once. Closing finishes what is queued, so
+// every future handed out gets its pixels.
+class TextureCache::DecodePool {
+public:
+    DecodePool() = default;
+    ~DecodePool() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    DecodePool(const DecodePool&) = delete;
+    DecodePool& operator=(const DecodePool&) = delete;
+
+    std::future<Texture2D::Decoded> submit(const std::string& path) {
+        std::packaged_task<Texture2D::Decoded()> task([path] { return decodeFile(path); });
+        std::future<Texture2D::Decoded> result = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+            if (threads_.size() < kWorkers) threads_.emplace_back([this] { work(); });
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    static constexpr std::size_t kWorkers = 3;
+    void work() {
+        for (;;) {
+            std::packaged_task<Texture2D::Decoded()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Texture2D::Decoded()>> queue_;
+    std::vector<std::thread> threads_;
+    bool closing_ = false;
+};
+
+TextureCache::TextureCache() : pool_(std::make_unique<DecodePool>()) {}
+
+// The textures go first: one that another owner keeps holds a finished decode.
+TextureCache::~TextureCache() { textures_.clear(); }
+
+void TextureCache::decodeAhead(Texture2D& texture) {
+    if (texture.needsDecoding()) texture.pending_ = pool_->submit(texture.path_);
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (const auto it = textures_.find(file); it != textures_.end()) return it->second.get();
     const std::string path = FileUtils::instance().fullPathForFilename(file);
@@ -167,7 +227,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     auto texture = adopt(allocate<Texture2D>(path, w, h));
     textures_[file] = texture;
-    if (decodeOnAdd_) texture->decodeAhead();
+    if (decodeOnAdd_) decodeAhead(*texture);
     return texture.get();
 }
 
@@ -177,7 +237,7 @@ int TextureCache::preload(const std::vector<Texture2D*>& textures) {
     for (Texture2D* t : textures)
         if (t != nullptr && !t->preloaded_ && std::find(due.begin(), due.end(), t) == due.end()) due.push_back(t);
     // All decodes run at once; each upload waits only for its own.
-    for (Texture2D* t : due) t->decodeAhead();
+    for (Texture2D* t : due) decodeAhead(*t);
     for (Texture2D* t : due) {
         t->preloaded_ = true;
         if (t->pixels() != nullptr) uploader_->uploadAhead(*t);

@@ -23,11 +23,8 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // RGBA8, row 0 at the top; decoded on first call (or taken from a decode
-    // started by decodeAhead), null if the file is unreadable.
+    // the texture cache started ahead), null if the file is unreadable.
     const unsigned char* pixels();
-    // Starts decoding on a worker thread unless the pixels are decoded or on
-    // their way; pixels() then waits for that decode instead of starting its own.
-    void decodeAhead();
     bool hasPixels() const { return pixels_ != nullptr; }
     // Frees the decoded pixels once a backend holds its own copy; a later
     // pixels() call decodes the file again.
@@ -48,6 +45,7 @@ public:
 
 private:
     void take(Decoded decoded);
+    bool needsDecoding() const { return !decoded_ && !pending_.valid(); }
     std::string path_;
     int width_, height_;
     Pixels pixels_;
@@ -89,7 +87,15 @@ public:
     // The same for every texture in the cache (every atlas and image loaded).
     int preloadAll();
 
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
 private:
+    void decodeAhead(Texture2D& texture);
+    class DecodePool;
+    std::unique_ptr<DecodePool> pool_;
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::set<std::string> reportedMissing_;
     TextureUploader* uploader_ = nullptr;

@@ -1,5 +1,6 @@
 // The desktop program: the game in an SDL window, or headless for scripts,
 // tests and benchmarks.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
     // scene and the window opens; the first frame then waits only for the
     // uploads of what it shows, and the other pictures follow right after it.
     engine::TextureCache::instance().setDecodeOnAdd(true);
+    // Pictures are decoded on worker threads and freed on this one; with
+    // glibc's moving threshold those megabytes would stay in the workers'
+    // heaps after upload. Above 1 MB every block goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Finding an audio device can take a tenth of a second (or fail after
     // trying several); the launch goes on meanwhile and the device takes up
     // the music before the first frame.
