@@ -36,6 +36,7 @@ void writeScreenImages(const std::filesystem::path& dir, Manifest& manifest);
 
 // "GameBk%d.png" and "Cover%d.png" for every level, plus the lobby cells built
 // from them ("TableCell1" holds levels 1..10, "TableCell2" levels 11..20).
+// Throws when a slot or door of the level tables has no believable place.
 void writeLevelImages(const std::filesystem::path& dir, Manifest& manifest, Atlas& cells1, Atlas& cells2);
 // Writes every level picture with its slots, covers and doors marked, for checking by eye.
 void writeLevelDebugImages(const std::filesystem::path& dir);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace assetgen {
@@ -98,16 +99,23 @@ void outline(cairo_t* cr, const Box& b, Color c) {
 }  // namespace
 
 void writeLevelImages(const std::filesystem::path& dir, Manifest& manifest, Atlas& cells1, Atlas& cells2) {
+    std::size_t problems = 0;
     for (int level = 1; level <= 20; ++level) {
         Layout L = layoutFor(level);
         validate(L, level);
         for (const std::string& p : L.problems) std::fprintf(stderr, "assetgen: %s\n", p.c_str());
+        problems += L.problems.size();
         const Image battlefield = drawBattlefield(L);
         writeImageFile(battlefield, levelName("GameBk", level), dir, manifest);
         writeImageFile(cutCover(L, battlefield), levelName("Cover", level), dir, manifest);
         Atlas& cells = level <= 10 ? cells1 : cells2;
         cells.add(Frame{levelName("TableCellSprite", level), lobbyCell(&battlefield, level)});
     }
+    // An edit of the level tables that leaves an enemy floating or a door
+    // hidden stops the build here rather than reaching a player.
+    if (problems > 0)
+        throw std::runtime_error(std::to_string(problems) +
+                                 " slots or doors have no believable place; assetgen --check DIR draws them");
     cells1.add(Frame{"TableCellSprite.png", lobbyCell(nullptr, 0)});
     cells1.add(Frame{"LSLock.png", lock()});
 }

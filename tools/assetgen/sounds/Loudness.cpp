@@ -23,7 +23,7 @@ using Decoder = std::unique_ptr<mpg123_handle, DecoderCloser>;
 
 // Appends the whole stream; false on a decoding error.
 bool drain(mpg123_handle* decoder, std::vector<float>& out) {
-    std::vector<unsigned char> buffer(64 * 1024);
+    std::vector<unsigned char> buffer(std::size_t{64} * 1024);
     for (;;) {
         std::size_t done = 0;
         const int status = mpg123_read(decoder, buffer.data(), buffer.size(), &done);
