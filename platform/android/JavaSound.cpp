@@ -54,10 +54,9 @@ JavaSound::JavaSound(EnvProvider env) : env_(std::move(env)) {
     e->DeleteLocalRef(local);
 }
 
-JavaSound::~JavaSound() {
-    if (!player_) return;
-    if (JNIEnv* e = env_()) e->DeleteGlobalRef(player_);
-}
+// The class reference is left to the VM: the player lives as long as the
+// process, and at its end the VM may be gone before the engine is.
+JavaSound::~JavaSound() = default;
 
 template <class... Args>
 void JavaSound::call(jmethodID method, Args... args) {

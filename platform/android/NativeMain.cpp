@@ -149,9 +149,11 @@ private:
     bool paused_ = false;
 };
 
+// The phone's process ends by being killed, never by tearing the game down;
+// nothing of it may run at exit either, when the VM may already be gone.
 Phone& phone() {
-    static Phone instance;
-    return instance;
+    static Phone* const instance = std::make_unique<Phone>().release();
+    return *instance;
 }
 
 // The touches of one event, copied out of the host's arrays; pointers beyond

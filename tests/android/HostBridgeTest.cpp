@@ -21,10 +21,12 @@ constexpr int kRefusedCode = 4242;  // the stand-in host throws on it
 JavaVM* testVm() {
     static JavaVM* vm = [] {
         std::string classPath = std::string("-Djava.class.path=") + TEST_HOST_CLASSES;
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+        JavaVMOption options[] = {{classPath.data(), nullptr},
+                                  {const_cast<char*>("-Xrs"), nullptr},
+                                  {const_cast<char*>("-XX:-UsePerfData"), nullptr}};  // no hsperfdata files
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_6;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;

@@ -1,0 +1,200 @@
+// The phone's library driven by the host app's own Java classes in a real
+// JVM, only through the entry points a phone calls: the activity is created,
+// its renderer is called as the GL thread would, touches and the back key go
+// through its GL view. The few Android classes the host uses are test-only
+// stand-ins (tests/android/framework): the UI thread is a thread of their
+// own, the package's assets a folder, the vibrator and the log record.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The phone's files directory, fresh for the process (one VM per process).
+const std::string& filesDir() {
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-phone-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? pattern : std::string();
+    }();
+    return dir;
+}
+
+JNIEnv* vmEnv() {
+    static JNIEnv* env = [] {
+        std::vector<std::string> settings = {
+            std::string("-Djava.class.path=") + PHONE_CLASSES,
+            std::string("-Djava.library.path=") + PHONE_LIBRARY_DIR,
+            std::string("-Dstandin.assets=") + DUNMARROW_ASSET_DIR,
+            "-Dstandin.files=" + filesDir(),
+            "-XX:-UsePerfData",  // no hsperfdata files left behind
+            "-Xrs",
+        };
+        std::vector<JavaVMOption> options;
+        for (auto& s : settings) options.push_back({s.data(), nullptr});
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_6;
+        args.nOptions = static_cast<jint>(options.size());
+        args.options = options.data();
+        JavaVM* vm = nullptr;
+        JNIEnv* created = nullptr;
+        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK)
+            return static_cast<JNIEnv*>(nullptr);
+        return created;
+    }();
+    return env;
+}
+
+// Phone.method(args...) with the given JNI signature; a Java exception fails the test.
+template <class... Args>
+void phone(const char* method, const char* signature, Args... args) {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    ASSERT_NE(cls, nullptr);
+    jmethodID id = env->GetStaticMethodID(cls, method, signature);
+    ASSERT_NE(id, nullptr) << method;
+    env->CallStaticVoidMethod(cls, id, args...);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        FAIL() << "Phone." << method << " threw";
+    }
+    env->DeleteLocalRef(cls);
+}
+
+std::string phoneString(const char* method) {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    jmethodID id = env->GetStaticMethodID(cls, method, "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
+    std::string result;
+    if (text) {
+        const char* chars = env->GetStringUTFChars(text, nullptr);
+        result = chars;
+        env->ReleaseStringUTFChars(text, chars);
+    }
+    env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return result;
+}
+
+void frames(int n) { phone("frames", "(I)V", static_cast<jint>(n)); }
+void tap(float x, float y) { phone("tap", "(FF)V", static_cast<jfloat>(x), static_cast<jfloat>(y)); }
+void back() {
+    phone("back", "()V");
+    frames(3);
+}
+
+// The host's log lines that report a status code, as their codes.
+std::vector<int> loggedCodes() {
+    std::vector<int> codes;
+    std::istringstream lines(phoneString("hostLog"));
+    const std::string prefix = "player status ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0) codes.push_back(std::stoi(line.substr(prefix.size())));
+    return codes;
+}
+
+int sqlInt(const std::string& query) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2((filesDir() + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A 1200 x 720 phone: every touch is scaled by 1.5 and flipped on its way in.
+constexpr int kWidth = 1200, kHeight = 720;
+
+TEST(PhoneHost, EveryNativeMethodOfTheHostIsExported) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    void* library = dlopen((std::string(PHONE_LIBRARY_DIR) + "/libdunmarrow.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << "the activity loads the library";
+    // javac -h wrote one declaration per native method; the library was
+    // compiled against them, so a mismatched signature does not build.
+    int checked = 0;
+    const std::regex declaration(R"(JNICALL (Java_\w+))");
+    for (const auto& header : std::filesystem::directory_iterator(PHONE_JNI_HEADERS)) {
+        std::ifstream in(header.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it, ++checked)
+            EXPECT_NE(dlsym(library, (*it)[1].str().c_str()), nullptr) << (*it)[1];
+    }
+    EXPECT_GE(checked, 11);
+    dlclose(library);
+}
+
+TEST(PhoneHost, PlaysTheOpeningScreensAsAPhoneWould) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    EXPECT_EQ(phoneString("hostLog"), "") << "nothing runs before the surface exists";
+    phone("surfaceCreated", "()V");
+    frames(120);  // the story types itself
+    EXPECT_TRUE(loggedCodes().empty());
+
+    tap(400, 240);  // cuts the story short: the opening screen grows in
+    frames(80);
+    tap(670, 50);  // options: the settings screen
+    frames(3);
+    tap(425, 168);  // vibration off: no code
+    frames(3);
+    tap(425, 168);  // and on again: the phone shakes once
+    frames(3);
+    back();  // back to the opening screen
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 3, 2}));
+    EXPECT_EQ(phoneString("vibrations"), "1000 ms on standin-ui") << "vibration is UI work";
+
+    back();  // on the opening screen the host hears of the back key
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 3, 2, 1}));
+
+    // The first launch wrote the save into the host's files directory.
+    EXPECT_EQ(sqlInt("select count(*) from weaponInfo"), 11);
+    EXPECT_EQ(sqlInt("select money from gameInfo"), 20000);
+    EXPECT_TRUE(std::filesystem::exists(filesDir() + "/UserDefault.xml"));
+}
+
+TEST(PhoneHost, GoingAwayPausesTheMusicAndANewContextCarriesOn) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    phone("surfaceCreated", "()V");
+    frames(5);
+    EXPECT_EQ(phoneString("soundEvents").rfind("music bkMusic.mp3,music looping,music start", 0), 0u);
+    tap(400, 240);
+    frames(80);
+    EXPECT_NE(phoneString("soundEvents").find("stop"), std::string::npos) << "the story's typing stops";
+
+    phone("pause", "()V");  // the view gives its context up
+    EXPECT_EQ(phoneString("soundEvents"), "music pause");
+    phone("resume", "()V");
+    phone("surfaceCreated", "()V");  // a new context: no second launch
+    frames(5);
+    EXPECT_EQ(phoneString("soundEvents"), "music start");
+    back();
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 1})) << "the same opening screen, not a second story";
+}
+
+TEST(PhoneHost, TheActivityIsFullScreenAndKeepsTheScreenOn) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    const jint flags = env->CallStaticIntMethod(cls, env->GetStaticMethodID(cls, "windowFlags", "()I"));
+    constexpr jint kFullscreen = 0x400, kKeepScreenOn = 0x80;
+    EXPECT_EQ(flags & (kFullscreen | kKeepScreenOn), kFullscreen | kKeepScreenOn);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+package com.Quillfern.Dunmarrow;
+
+import android.app.Activity;
+import android.media.SoundPool;
+import android.os.Vibrator;
+import android.util.Log;
+import android.view.KeyEvent;
+import android.view.MotionEvent;
+
+// Plays the phone around the host app: creates the activity, calls its
+// renderer as the GL thread would (on the caller's thread, which holds the
+// EGL context), and feeds the GL view touches in the host's pixels and the
+// back key. Positions are given in design points (800 x 480, origin
+// bottom-left) and turned into the surface's pixels (origin top-left).
+public final class Phone {
+    private static Dunmarrow activity;
+    private static DunmarrowGLSurfaceView view;
+    private static int width;
+    private static int height;
+
+    private Phone() {}
+
+    public static void launch(int surfaceWidth, int surfaceHeight) {
+        width = surfaceWidth;
+        height = surfaceHeight;
+        activity = new Dunmarrow();
+        activity.onCreate(null);
+        activity.onResume();
+        view = (DunmarrowGLSurfaceView) activity.contentView();
+        view.sizeChanged(width, height);
+    }
+
+    // A new EGL context is current: the surface is created, then sized.
+    public static void surfaceCreated() {
+        view.renderer().onSurfaceCreated(null, null);
+        view.renderer().onSurfaceChanged(null, width, height);
+    }
+
+    // Frames at the display's pace, so each step is the real time between them.
+    public static void frames(int count) throws InterruptedException {
+        for (int i = 0; i < count; ++i) {
+            view.renderer().onDrawFrame(null);
+            Thread.sleep(16);
+        }
+    }
+
+    public static void tap(float x, float y) throws InterruptedException {
+        touch(MotionEvent.ACTION_DOWN, x, y);
+        frames(1);
+        touch(MotionEvent.ACTION_UP, x, y);
+        frames(1);
+    }
+
+    public static void touch(int action, float x, float y) {
+        float px = x * width / 800f;
+        float py = height - y * height / 480f;
+        view.onTouchEvent(new MotionEvent(action, 0, new int[] {0}, new float[] {px}, new float[] {py}));
+    }
+
+    public static void back() {
+        view.onKeyDown(KeyEvent.KEYCODE_BACK, null);
+    }
+
+    public static void pause() {
+        activity.onPause();
+    }
+
+    public static void resume() {
+        activity.onResume();
+    }
+
+    // What the host did with the status codes: its log lines, and the vibrations.
+    public static String hostLog() throws InterruptedException {
+        Activity.drainUiThread();
+        return Log.lines();
+    }
+
+    public static String vibrations() throws InterruptedException {
+        Activity.drainUiThread();
+        return Vibrator.vibrations();
+    }
+
+    public static String soundEvents() {
+        SoundPool.completeLoads();
+        return SoundPool.events();
+    }
+
+    public static int windowFlags() {
+        return activity.getWindow().flags();
+    }
+}
