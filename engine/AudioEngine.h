@@ -1,25 +1,12 @@
 #pragma once
-// The game's audio interface and what a sound backend implements.
+// The game's audio interface; the sound backend's hooks are in Backend.h.
 #include <memory>
 #include <set>
 #include <string>
 
-namespace engine {
+#include "Backend.h"
 
-// What a sound backend implements (SDL_mixer, or silence).
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-    virtual void preloadMusic(const std::string& path) = 0;
-    virtual void playMusic(const std::string& path, bool loop) = 0;
-    virtual void stopMusic() = 0;
-    virtual void pauseMusic() = 0;
-    virtual void resumeMusic() = 0;
-    virtual void playEffect(unsigned id, const std::string& path, bool loop) = 0;
-    virtual void stopEffect(unsigned id) = 0;
-    virtual void stopAllEffects() = 0;
-    virtual void shutdown() = 0;
-};
+namespace engine {
 
 // The game's audio interface. Names are resource names ("bkMusic.mp3"); every
 // call is traced ("music NAME", "effect NAME", ...) before it reaches the backend.

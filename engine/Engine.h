@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game uses of the engine.
 #include "Actions.h"
+#include "Backend.h"
 #include "Canvas.h"
 #include "Director.h"
 #include "Format.h"

@@ -2,11 +2,10 @@
 #include <functional>
 #include <string>
 
+#include "Backend.h"
 #include "Node.h"
 
 namespace engine {
-
-enum class TextAlignment { Left, Center, Right };
 
 // A line (or, with fixed dimensions, a box) of text. Font names are the
 // game's ("Verdana", "Arial"); the drawing backend maps them to font files.
@@ -28,9 +27,10 @@ public:
     const Size& getDimensions() const { return dimensions_; }
     TextAlignment getAlignment() const { return alignment_; }
 
-    // Measures unboxed text; the drawing backend installs a real one, the
-    // default estimates from the font size so headless runs stay deterministic.
-    using Measurer = std::function<Size(const std::string& text, const std::string& font, float size)>;
+    // Measures unboxed text (Backend.h); the drawing backend installs a real
+    // one, the default estimates from the font size so headless runs stay
+    // deterministic.
+    using Measurer = TextMeasurer;
     static void setMeasurer(Measurer m);
 
     void draw(Canvas& canvas, const AffineTransform& toScreen, std::uint8_t opacity) override;

@@ -25,7 +25,7 @@ public:
     // Frees the decoded pixels once a backend holds its own copy; a later
     // pixels() call decodes the file again.
     void releasePixels();
-    // Slot for the drawing backend's own texture object.
+    // Slot for the drawing backend's own texture object (contract in Backend.h).
     void* backendHandle = nullptr;
     void (*backendRelease)(void*) = nullptr;
 

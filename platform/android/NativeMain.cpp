@@ -17,6 +17,7 @@
 #include "AppDelegate.h"
 #include "AssetManagerSource.h"
 #include "FrameClock.h"
+#include "GlesRenderer.h"
 #include "HostBridge.h"
 #include "JavaSound.h"
 #include "PhoneText.h"
@@ -32,7 +33,11 @@ JNIEnv* gameThreadEnv() { return envForThisThread(HostJavaVm::get()); }
 
 class Phone {
 public:
-    Phone() : glue_([] { return std::make_unique<AppDelegate>(); }, {}) {}
+    Phone()
+        : glue_([] { return std::make_unique<AppDelegate>(); },
+                // The view preserves no context: after the app was away every
+                // GL name is gone, and the renderer builds them all again.
+                {[this] { renderer_->contextLost(); }, [this] { renderer_->restoreContext(); }, {}, {}}) {}
 
     void setContext(JNIEnv* env, jobject assets, jstring filesDir) {
         if (assets_) env->DeleteGlobalRef(assets_);
@@ -42,7 +47,10 @@ public:
     }
 
     void surfaceCreated(int width, int height) {
-        if (!glue_.application()) configureEngine();
+        if (!glue_.application()) {
+            configureEngine();
+            renderer_ = std::make_unique<engine::gles2::GlesRenderer>(std::make_shared<PhoneTextRasteriser>(fonts_));
+        }
         surface_ = {static_cast<float>(width), static_cast<float>(height)};
         clock_.restart();
         glue_.surfaceCreated(width, height);
@@ -53,7 +61,11 @@ public:
         engine::Director::instance().setFrameSize(surface_);
     }
 
-    void drawFrame() { glue_.drawFrame(clock_.next(engine::Director::instance().getAnimationInterval())); }
+    void drawFrame() {
+        glue_.drawFrame(clock_.next(engine::Director::instance().getAnimationInterval()));
+        if (renderer_ && renderer_->isValid())
+            renderer_->drawRunningScene(static_cast<int>(surface_.width), static_cast<int>(surface_.height));
+    }
 
     void pause() {
         // Fingers still down when the app leaves would otherwise never end.
@@ -120,7 +132,8 @@ private:
             files.setAssetSource(std::make_unique<AssetManagerSource>(manager_));
         else
             engine::log("the host gave no asset manager; every asset is missing");
-        installPhoneTextMeasurer(std::make_shared<PhoneFonts>());
+        fonts_ = std::make_shared<PhoneFonts>();
+        installPhoneTextMeasurer(fonts_);
         auto sound = std::make_unique<JavaSound>(gameThreadEnv);
         if (sound->isConnected()) engine::AudioEngine::instance().setBackend(std::move(sound));
     }
@@ -140,6 +153,8 @@ private:
     }
 
     RendererGlue glue_;
+    std::shared_ptr<PhoneFonts> fonts_;
+    std::unique_ptr<engine::gles2::GlesRenderer> renderer_;  // made with the first context
     PointerSlots pointers_;
     FrameClock clock_;
     engine::Size surface_{800, 480};

@@ -158,8 +158,8 @@ void wrapParagraph(const std::u32string& paragraph, float limit, WidthOf widthOf
 
 }  // namespace
 
-TextBitmap PhoneFonts::rasterise(const std::string& text, const std::string& fontName, int pixelSize, int wrapWidth,
-                                 engine::TextAlignment alignment) {
+engine::TextImage PhoneFonts::rasterise(const std::string& text, const std::string& fontName, int pixelSize,
+                                        int wrapWidth, engine::TextAlignment alignment) {
     if (text.empty() || pixelSize <= 0) return {};
     const Face* f = face(fontName);
     if (!f) return {};
@@ -215,7 +215,7 @@ TextBitmap PhoneFonts::rasterise(const std::string& text, const std::string& fon
             x += f->advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, s);
         }
     }
-    TextBitmap bitmap{width, height, std::vector<std::uint8_t>(coverage.size() * 4, 255)};
+    engine::TextImage bitmap{width, height, std::vector<std::uint8_t>(coverage.size() * 4, 255)};
     for (std::size_t i = 0; i < coverage.size(); ++i) bitmap.rgba[i * 4 + 3] = coverage[i];
     return bitmap;
 }

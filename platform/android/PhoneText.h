@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Backend.h"
 #include "engine/Label.h"
 #include "engine/Types.h"
 
@@ -16,14 +18,6 @@ namespace dunmarrow::android {
 
 // The asset name of the font file that stands in for a font name.
 std::string fontAssetFor(const std::string& fontName);
-
-// A picture of text: RGBA8, row 0 at the top, white glyphs whose alpha is
-// their coverage, so that a tint gives any colour.
-struct TextBitmap {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    bool empty() const { return width <= 0 || height <= 0; }
-};
 
 class PhoneFonts {
 public:
@@ -37,13 +31,26 @@ public:
     engine::Size measure(const std::string& text, const std::string& fontName, float fontSize);
     // Text at a size in pixels; wrapWidth > 0 also breaks lines between words
     // so that none is wider. Empty when there is nothing to draw or no font.
-    TextBitmap rasterise(const std::string& text, const std::string& fontName, int pixelSize, int wrapWidth,
-                         engine::TextAlignment alignment);
+    engine::TextImage rasterise(const std::string& text, const std::string& fontName, int pixelSize, int wrapWidth,
+                                engine::TextAlignment alignment);
 
 private:
     struct Face;
     const Face* face(const std::string& fontName);
     std::map<std::string, std::unique_ptr<Face>> faces_;  // by asset name; null when unreadable
+};
+
+// The renderer's text pictures, drawn by `fonts`.
+class PhoneTextRasteriser : public engine::TextRasteriser {
+public:
+    explicit PhoneTextRasteriser(std::shared_ptr<PhoneFonts> fonts) : fonts_(std::move(fonts)) {}
+    engine::TextImage rasterise(const engine::TextRequest& request) override {
+        return fonts_->rasterise(request.text, request.fontName, request.pixelSize, request.wrapWidth,
+                                 request.alignment);
+    }
+
+private:
+    std::shared_ptr<PhoneFonts> fonts_;
 };
 
 // Makes `fonts` the labels' measurer.

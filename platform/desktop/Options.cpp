@@ -20,6 +20,7 @@ std::string usage() {
            "  --data-dir DIR   where the save database and settings live (default: per-user data folder)\n"
            "  --assets DIR     the generated assets (default: assets/ beside the program)\n"
            "  --headless       no window and no audio; frames advance 1/60 s as fast as possible\n"
+           "  --renderer NAME  how frames are drawn: software (SDL's renderer) or gles2 (OpenGL ES 2.0)\n"
            "  --seed N         seed the random generator with N instead of the time\n"
            "  --level N        start straight in the battle of level N (1..20)\n"
            "  --script FILE    run an automation script (- for standard input), then exit\n"
@@ -50,6 +51,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(o.assetDir)) return std::nullopt;
+        } else if (arg == "--renderer") {
+            if (!value(o.renderer)) return std::nullopt;
+            if (o.renderer != "software" && o.renderer != "gles2") {
+                error = "--renderer is software or gles2";
+                return std::nullopt;
+            }
         } else if (arg == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (arg == "--seed") {

@@ -9,6 +9,7 @@ struct Options {
     std::string script;    // empty = none, "-" = standard input
     std::optional<long> seed;
     int level = 0;
+    std::string renderer = "software";  // "software" or "gles2"
     bool headless = false;
     bool trace = false;
     bool help = false;

@@ -36,20 +36,25 @@ bool prepareDataDir(std::string& dir) {
     return !ec;
 }
 
+engine::sdl::RendererKind rendererKind(const Options& options) {
+    return options.renderer == "gles2" ? engine::sdl::RendererKind::Gles2 : engine::sdl::RendererKind::Software;
+}
+
 class HeadlessHost : public ScriptHost {
 public:
-    explicit HeadlessHost(AppDelegate& app) : app_(app) {}
+    HeadlessHost(AppDelegate& app, engine::sdl::RendererKind renderer) : app_(app), renderer_(renderer) {}
     void advanceFrames(long frames) override { engine::headless::stepFrames(frames); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
     bool screenshot(const std::string& path, std::string& error) override {
-        if (engine::sdl::renderScreenshot(path)) return true;
+        if (engine::sdl::renderScreenshot(path, 800, 480, renderer_)) return true;
         error = "cannot write screenshot " + path;
         return false;
     }
 
 private:
     AppDelegate& app_;
+    engine::sdl::RendererKind renderer_;
 };
 
 class WindowHost : public ScriptHost {
@@ -155,7 +160,7 @@ int main(int argc, char** argv) {
         {
             AppDelegate app(launch);
             app.applicationDidFinishLaunching();
-            HeadlessHost host(app);
+            HeadlessHost host(app, rendererKind(*options));
             rc = runScript(host, options->script);
         }
         engine::Director::reset();
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
                                            [&] {
                                                if (appPtr) appPtr->applicationWillEnterForeground();
                                            }};
-    if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
+    if (!window.open("Dunmarrow", 800, 480, callbacks, error, rendererKind(*options))) {
         std::cerr << "dunmarrow: cannot open a window: " << error
                   << "; use --headless with --script to run without a display\n";
         return 1;

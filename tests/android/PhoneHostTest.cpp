@@ -5,11 +5,20 @@
 // stand-ins (tests/android/framework): the UI thread is a thread of their
 // own, the package's assets a folder, the vibrator and the log record.
 #include <dlfcn.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <sqlite3.h>
+#include <stb/stb_image_write.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -86,6 +95,20 @@ std::string phoneString(const char* method) {
     return result;
 }
 
+// True when the frames are drawn (a GLES 2.0 context exists).
+bool surfaceCreated() {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    const bool drawn = env->CallStaticBooleanMethod(cls, env->GetStaticMethodID(cls, "surfaceCreated", "()Z"));
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << "Phone.surfaceCreated threw";
+    }
+    env->DeleteLocalRef(cls);
+    return drawn;
+}
+
 void frames(int n) { phone("frames", "(I)V", static_cast<jint>(n)); }
 void tap(float x, float y) { phone("tap", "(FF)V", static_cast<jfloat>(x), static_cast<jfloat>(y)); }
 void back() {
@@ -116,6 +139,61 @@ int sqlInt(const std::string& query) {
     return value;
 }
 
+std::vector<unsigned char> frameRgb() {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    auto bytes =
+        static_cast<jbyteArray>(env->CallStaticObjectMethod(cls, env->GetStaticMethodID(cls, "frame", "()[B")));
+    std::vector<unsigned char> rgb;
+    if (bytes) {
+        rgb.resize(static_cast<std::size_t>(env->GetArrayLength(bytes)));
+        env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(rgb.size()), reinterpret_cast<jbyte*>(rgb.data()));
+        env->DeleteLocalRef(bytes);
+    }
+    env->DeleteLocalRef(cls);
+    return rgb;
+}
+
+// The desktop program's screenshot, through the same GLES 2.0 renderer, after
+// the same script of touches on a fresh data directory; RGB.
+std::vector<unsigned char> desktopScreenshot(const std::string& script, int& width, int& height) {
+    const std::string dir = filesDir() + "-desktop";
+    std::filesystem::create_directories(dir);
+    const std::string png = dir + "/shot.png";
+    const std::string command = std::string(DESKTOP_PROGRAM) + " --headless --renderer gles2 --seed 7 --data-dir " +
+                                dir + " --script - > /dev/null 2>&1";
+    FILE* in = popen(command.c_str(), "w");
+    if (!in) return {};
+    std::fputs((script + "screenshot " + png + "\nquit\n").c_str(), in);
+    if (pclose(in) != 0) return {};
+    int channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return {};
+    std::vector<unsigned char> rgb(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+    stbi_image_free(pixels);
+    std::filesystem::remove_all(dir);
+    return rgb;
+}
+
+// Share of the pixels whose channels differ by more than `tolerance`.
+double differingShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance) {
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+    return static_cast<double>(differing) / static_cast<double>(a.size() / 3);
+}
+
+void keepPicture(const std::string& name, const std::vector<unsigned char>& rgb, int width, int height) {
+    const std::string path = std::filesystem::temp_directory_path() / ("dunmarrow-phone-" + name + ".png");
+    stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+    std::printf("kept %s\n", path.c_str());
+}
+
 // A 1200 x 720 phone: every touch is scaled by 1.5 and flipped on its way in.
 constexpr int kWidth = 1200, kHeight = 720;
 
@@ -142,7 +220,7 @@ TEST(PhoneHost, PlaysTheOpeningScreensAsAPhoneWould) {
     ASSERT_NE(vmEnv(), nullptr);
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
     EXPECT_EQ(phoneString("hostLog"), "") << "nothing runs before the surface exists";
-    phone("surfaceCreated", "()V");
+    surfaceCreated();
     frames(120);  // the story types itself
     EXPECT_TRUE(loggedCodes().empty());
 
@@ -170,7 +248,7 @@ TEST(PhoneHost, PlaysTheOpeningScreensAsAPhoneWould) {
 TEST(PhoneHost, GoingAwayPausesTheMusicAndANewContextCarriesOn) {
     ASSERT_NE(vmEnv(), nullptr);
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
-    phone("surfaceCreated", "()V");
+    surfaceCreated();
     frames(5);
     EXPECT_EQ(phoneString("soundEvents").rfind("music bkMusic.mp3,music looping,music start", 0), 0u);
     tap(400, 240);
@@ -180,11 +258,67 @@ TEST(PhoneHost, GoingAwayPausesTheMusicAndANewContextCarriesOn) {
     phone("pause", "()V");  // the view gives its context up
     EXPECT_EQ(phoneString("soundEvents"), "music pause");
     phone("resume", "()V");
-    phone("surfaceCreated", "()V");  // a new context: no second launch
+    surfaceCreated();  // a new context: no second launch
     frames(5);
     EXPECT_EQ(phoneString("soundEvents"), "music start");
     back();
     EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 1})) << "the same opening screen, not a second story";
+}
+
+TEST(PhoneHost, DrawsTheDesktopsPictureAndTheSameAfterANewContext) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(800), static_cast<jint>(480));
+    if (!surfaceCreated()) GTEST_SKIP() << "no GLES 2.0 context without a display on this machine";
+    frames(120);
+    tap(400, 240);
+    frames(100);  // the opening screen has grown in and stands still
+    const std::vector<unsigned char> before = frameRgb();
+    ASSERT_EQ(before.size(), 800u * 480u * 3u);
+    // Not a black frame that would match anything black: the screen is drawn.
+    EXPECT_GT(std::count_if(before.begin(), before.end(), [](unsigned char c) { return c > 40; }),
+              static_cast<long>(before.size() / 10));
+
+    phone("pause", "()V");
+    phone("resume", "()V");
+    ASSERT_TRUE(surfaceCreated());
+    frames(3);
+    const std::vector<unsigned char> after = frameRgb();
+    EXPECT_TRUE(before == after) << "the picture after the new context differs";
+
+    // The desktop at the same moment: the story cut short, the opening screen
+    // standing. Its labels are drawn by SDL_ttf, the phone's by stb_truetype,
+    // so glyph edges may differ; everything else is the same renderer.
+    int width = 0, height = 0;
+    const std::vector<unsigned char> desktop = desktopScreenshot("wait 2\ntap 400 240\nwait 2\n", width, height);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 480);
+    const double share = differingShare(desktop, before, 8);
+    std::printf("phone and desktop differ in %.3f%% of the pixels\n", 100 * share);
+    if (share > 0.01 || std::getenv("DUNMARROW_KEEP_PICTURES")) {
+        keepPicture("phone", before, 800, 480);
+        keepPicture("desktop", desktop, 800, 480);
+    }
+    EXPECT_LE(share, 0.01);
+}
+
+void sendStatus(int code) {
+    JNIEnv* env = vmEnv();
+    jclass host = env->FindClass("com/Quillfern/Dunmarrow/Dunmarrow");
+    env->CallStaticVoidMethod(host, env->GetStaticMethodID(host, "callBackPlayerStatus", "(I)V"),
+                              static_cast<jint>(code));
+    EXPECT_FALSE(env->ExceptionCheck()) << code;
+    env->ExceptionClear();
+    env->DeleteLocalRef(host);
+}
+
+TEST(PhoneHost, TheHostShakesForTheVibrationCodesAndLogsTheOthers) {
+    ASSERT_NE(vmEnv(), nullptr);
+    sendStatus(6);  // no activity yet: nothing to tell, nothing breaks
+    EXPECT_EQ(phoneString("hostLog"), "");
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    for (const int code : {10500, 7, 11000, 10}) sendStatus(code);
+    EXPECT_EQ(phoneString("vibrations"), "500 ms on standin-ui,1000 ms on standin-ui");
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{7, 10}));
 }
 
 TEST(PhoneHost, TheActivityIsFullScreenAndKeepsTheScreenOn) {

@@ -13,7 +13,6 @@
 #include "engine/Engine.h"
 
 using dunmarrow::android::PhoneFonts;
-using dunmarrow::android::TextBitmap;
 
 namespace {
 
@@ -71,7 +70,7 @@ TEST_F(PhoneText, FontNamesMapAsOnTheDesktop) {
     EXPECT_NE(fonts.measure("Shop", "Verdana", 40).width, fonts.measure("Shop", "Arial", 40).width);
 }
 
-int inkColumns(const TextBitmap& b, int row0, int row1, int& first, int& last) {
+int inkColumns(const engine::TextImage& b, int row0, int row1, int& first, int& last) {
     first = b.width;
     last = -1;
     for (int y = row0; y < row1; ++y)
@@ -84,7 +83,7 @@ int inkColumns(const TextBitmap& b, int row0, int row1, int& first, int& last) {
 }
 
 TEST_F(PhoneText, APictureIsTheMeasuredSizeWithWhiteInk) {
-    const TextBitmap b = fonts.rasterise("Lobby", "Verdana", 32, 0, engine::TextAlignment::Center);
+    const engine::TextImage b = fonts.rasterise("Lobby", "Verdana", 32, 0, engine::TextAlignment::Center);
     const engine::Size measured = fonts.measure("Lobby", "Verdana", 32);
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(b.width, static_cast<int>(std::ceil(measured.width)));
@@ -97,8 +96,8 @@ TEST_F(PhoneText, APictureIsTheMeasuredSizeWithWhiteInk) {
 TEST_F(PhoneText, ShortLinesSitWhereTheAlignmentPutsThem) {
     const std::string text = "a much longer first line\nshort";
     int firstLeft = 0, lastLeft = 0, firstRight = 0, lastRight = 0;
-    const TextBitmap left = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Left);
-    const TextBitmap right = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Right);
+    const engine::TextImage left = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Left);
+    const engine::TextImage right = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Right);
     ASSERT_EQ(left.width, right.width);
     inkColumns(left, left.height / 2, left.height, firstLeft, lastLeft);
     inkColumns(right, right.height / 2, right.height, firstRight, lastRight);
@@ -109,8 +108,8 @@ TEST_F(PhoneText, ShortLinesSitWhereTheAlignmentPutsThem) {
 
 TEST_F(PhoneText, WrappingKeepsEveryLineInsideTheBox) {
     const std::string text = "Kill the zombies in the field, then storm the rooms behind the doors";
-    const TextBitmap one = fonts.rasterise(text, "Verdana", 16, 0, engine::TextAlignment::Left);
-    const TextBitmap boxed = fonts.rasterise(text, "Verdana", 16, 200, engine::TextAlignment::Left);
+    const engine::TextImage one = fonts.rasterise(text, "Verdana", 16, 0, engine::TextAlignment::Left);
+    const engine::TextImage boxed = fonts.rasterise(text, "Verdana", 16, 200, engine::TextAlignment::Left);
     EXPECT_EQ(boxed.width, 200);
     EXPECT_GE(boxed.height, 3 * one.height);
     int first = 0, last = 0;

@@ -49,11 +49,12 @@ bool writeRendererPng(SDL_Renderer* renderer, const std::string& pngPath) {
     return true;
 }
 
-bool renderScreenshot(const std::string& pngPath, int width, int height) {
+bool renderScreenshot(const std::string& pngPath, int width, int height, RendererKind renderer) {
     if (width <= 0 || height <= 0) {
         log("screenshot failed: bad size %d x %d", width, height);
         return false;
     }
+    if (renderer == RendererKind::Gles2) return renderGlesScreenshot(pngPath, width, height);
     // Kept for the process: the textures it uploaded make later shots cheap.
     static std::unique_ptr<OffscreenRenderer> target;
     if (!target || target->width() != width || target->height() != height)

@@ -40,6 +40,9 @@ private:
     std::unique_ptr<RendererResources> resources_;
 };
 
+// The GLES 2.0 renderer on an EGL context without a display, SDL_ttf text.
+bool renderGlesScreenshot(const std::string& pngPath, int width, int height);
+
 // Reads the renderer's output back and writes it as an RGB PNG.
 bool writeRendererPng(SDL_Renderer* renderer, const std::string& pngPath);
 

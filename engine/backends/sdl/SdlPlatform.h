@@ -18,9 +18,14 @@ void installTextMeasurer();
 // SDL_mixer audio; null (and one log line) when no audio device can be opened.
 std::unique_ptr<AudioBackend> openAudio();
 
-// Draws the Director's running scene with the software renderer into an
-// off-screen surface of the given size and writes it as PNG. No display needed.
-bool renderScreenshot(const std::string& pngPath, int width = 800, int height = 480);
+// How frames are drawn: SDL's renderer (software without a GPU), or the GLES
+// 2.0 renderer in an OpenGL ES 2.0 context (EGL without a display when headless).
+enum class RendererKind { Software, Gles2 };
+
+// Draws the Director's running scene off screen at the given size and writes
+// it as PNG. No display needed.
+bool renderScreenshot(const std::string& pngPath, int width = 800, int height = 480,
+                      RendererKind renderer = RendererKind::Software);
 
 struct WindowCallbacks {
     std::function<void()> enterBackground;  // focus lost or minimised
@@ -35,7 +40,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     // False (with a reason in `error`) when there is no display to open a window on.
-    bool open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error);
+    bool open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error,
+              RendererKind renderer = RendererKind::Software);
     // Handles pending events: mouse = touch 0, fingers = touches, Escape and
     // Backspace = back key, F11 fullscreen, F12 screenshot into `screenshotDir`.
     // Returns false when the window was closed.

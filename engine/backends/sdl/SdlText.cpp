@@ -191,6 +191,29 @@ void installTextMeasurer() {
     });
 }
 
+// ---- SdlTextRasteriser ---------------------------------------------------------
+
+SdlTextRasteriser::SdlTextRasteriser(std::shared_ptr<FontLibrary> fonts) : fonts_(std::move(fonts)) {}
+
+TextImage SdlTextRasteriser::rasterise(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize <= 0) return {};
+    TTF_Font* face = fonts_->font(fonts_->pathFor(request.fontName), request.pixelSize);
+    if (!face) return {};
+    TTF_SetFontWrappedAlign(face, ttfAlignment(request.alignment));
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face, request.text.c_str(), white,
+                                                          static_cast<Uint32>(std::max(0, request.wrapWidth)));
+    if (!surface) return {};
+    TextImage image;
+    image.width = surface->w;
+    image.height = surface->h;
+    image.rgba.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGBA32, image.rgba.data(), surface->w * 4);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
 // ---- TextCache ----------------------------------------------------------------
 
 std::size_t TextKeyHash::operator()(const TextKey& k) const {

@@ -52,6 +52,17 @@ private:
     std::set<std::string> unopenable_;
 };
 
+// The desktop's TextRasteriser: SDL_ttf's blended text, white on clear, with
+// the same fonts and line layout as the SDL canvas's text.
+class SdlTextRasteriser : public TextRasteriser {
+public:
+    explicit SdlTextRasteriser(std::shared_ptr<FontLibrary> fonts = FontLibrary::shared());
+    TextImage rasterise(const TextRequest& request) override;
+
+private:
+    std::shared_ptr<FontLibrary> fonts_;
+};
+
 struct TextKey {
     std::string text, fontPath;
     int pixelSize = 0;

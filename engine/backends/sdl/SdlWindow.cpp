@@ -5,6 +5,8 @@
 
 #include "../../Director.h"
 #include "../../Services.h"
+#include "EglOffscreen.h"
+#include "GlesRenderer.h"
 #include "QuietStderr.h"
 #include "RendererResources.h"
 #include "SdlCanvas.h"
@@ -25,6 +27,8 @@ struct Window::Impl {
     ~Impl() {
         resources.reset();  // textures before their renderer
         renderer.reset();
+        gles.reset();  // GL names before their context
+        if (glContext) SDL_GL_DeleteContext(glContext);
         window.reset();
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -35,9 +39,16 @@ struct Window::Impl {
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
+    void drawableSize(int& w, int& h) const {
+        if (glContext)
+            SDL_GL_GetDrawableSize(window.get(), &w, &h);
+        else
+            SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    }
+
     void updateFrameSize() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+        drawableSize(w, h);
         Director::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
 
@@ -73,12 +84,49 @@ struct Window::Impl {
     void saveRequestedScreenshot() {
         screenshotRequested = false;
         const std::string path = screenshotName();
-        if (writeRendererPng(renderer.get(), path)) log("screenshot saved to %s", path.c_str());
+        if (writeFrame(path)) log("screenshot saved to %s", path.c_str());
+    }
+
+    void drawFrame() {
+        if (gles) {
+            int w = 0, h = 0;
+            drawableSize(w, h);
+            gles->drawRunningScene(w, h);
+        } else {
+            drawRunningScene(*resources);
+        }
+    }
+
+    bool writeFrame(const std::string& path) const {
+        if (!gles) return writeRendererPng(renderer.get(), path);
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        return gles2::writeFramebufferPng(path, w, h);
+    }
+
+    // An OpenGL ES 2.0 context on the window, with the GLES 2.0 renderer.
+    bool openGles(std::string& error) {
+        glContext = SDL_GL_CreateContext(window.get());
+        if (!glContext) {
+            error = std::string("cannot make an OpenGL ES 2.0 context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetSwapInterval(0);  // the frame loop paces itself
+        gles = std::make_unique<gles2::GlesRenderer>(std::make_shared<SdlTextRasteriser>());
+        if (!gles->isValid()) {
+            error = "the GLES 2.0 renderer cannot start in this context";
+            return false;
+        }
+        log("window %d x %d, renderer gles2 (%s)", static_cast<int>(windowSize().width),
+            static_cast<int>(windowSize().height), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        return true;
     }
 
     std::unique_ptr<SDL_Window, DestroyWindow> window;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer;
     std::unique_ptr<RendererResources> resources;
+    SDL_GLContext glContext = nullptr;
+    std::unique_ptr<gles2::GlesRenderer> gles;
     std::unique_ptr<InputTranslator> input;
     std::string screenshotDir;
     bool videoStarted = false;
@@ -102,7 +150,8 @@ bool isHeadlessDriver() {
 
 }  // namespace
 
-bool Window::open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error) {
+bool Window::open(const std::string& title, int width, int height, WindowCallbacks callbacks, std::string& error,
+                  RendererKind rendererKind) {
     if (impl_->window) {
         error = "the window is already open";
         return false;
@@ -132,9 +181,25 @@ bool Window::open(const std::string& title, int width, int height, WindowCallbac
         return fail(std::string("no X11 or Wayland display to open a window on (DISPLAY ") +
                     (display && *display ? std::string("is ") + display : std::string("is not set")) + ")");
     }
-    impl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const bool gles = rendererKind == RendererKind::Gles2;
+    if (gles) {
+        // EGL gives ES contexts on X11 and Wayland alike.
+        SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    }
+    impl_->window.reset(
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gles ? SDL_WINDOW_OPENGL : 0)));
     if (!impl_->window) return fail(std::string("cannot create the window: ") + SDL_GetError());
+    if (gles) {
+        if (!impl_->openGles(error)) return fail(error);
+        impl_->input = std::make_unique<InputTranslator>(std::move(callbacks));
+        impl_->updateFrameSize();
+        return true;
+    }
     impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!impl_->renderer) impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl_->renderer) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
@@ -173,17 +238,20 @@ bool Window::pumpEvents() {
 }
 
 void Window::present() {
-    if (!impl_->renderer) return;
-    drawRunningScene(*impl_->resources);
+    if (!impl_->renderer && !impl_->gles) return;
+    impl_->drawFrame();
     // Read back before presenting: afterwards the back buffer is undefined.
     if (impl_->screenshotRequested) impl_->saveRequestedScreenshot();
-    SDL_RenderPresent(impl_->renderer.get());
+    if (impl_->gles)
+        SDL_GL_SwapWindow(impl_->window.get());
+    else
+        SDL_RenderPresent(impl_->renderer.get());
 }
 
 bool Window::saveScreenshot(const std::string& pngPath) {
-    if (!impl_->renderer) return false;
-    drawRunningScene(*impl_->resources);
-    return writeRendererPng(impl_->renderer.get(), pngPath);
+    if (!impl_->renderer && !impl_->gles) return false;
+    impl_->drawFrame();
+    return impl_->writeFrame(pngPath);
 }
 
 void Window::setScreenshotDir(const std::string& dir) { impl_->screenshotDir = dir; }

@@ -30,10 +30,23 @@ public final class Phone {
         view.sizeChanged(width, height);
     }
 
-    // A new EGL context is current: the surface is created, then sized.
-    public static void surfaceCreated() {
+    private static boolean contextMade;
+
+    // As the GL view does: a new EGL context is made current (the old one, if
+    // any, destroyed with everything in it), then the surface is created and
+    // sized. False when this machine has no GLES 2.0 without a display; the
+    // game then runs undrawn.
+    public static boolean surfaceCreated() {
+        boolean drawn = contextMade ? PhoneEgl.recreate() : PhoneEgl.create(width, height);
+        contextMade = true;
         view.renderer().onSurfaceCreated(null, null);
         view.renderer().onSurfaceChanged(null, width, height);
+        return drawn;
+    }
+
+    // The last frame's pixels, RGB, row 0 at the top.
+    public static byte[] frame() {
+        return PhoneEgl.frameRgb();
     }
 
     // Frames at the display's pace, so each step is the real time between them.

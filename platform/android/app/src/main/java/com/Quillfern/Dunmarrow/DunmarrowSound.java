@@ -84,7 +84,9 @@ public final class DunmarrowSound {
     public static synchronized void stopEffect(int id) {
         final Integer stream = streams.remove(id);
         if (stream != null) pool.stop(stream);
-        waiting.removeIf(w -> w[0] == id);
+        for (Iterator<int[]> it = waiting.iterator(); it.hasNext();) {
+            if (it.next()[0] == id) it.remove();
+        }
     }
 
     public static synchronized void stopAllEffects() {

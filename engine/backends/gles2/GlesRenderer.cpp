@@ -1,0 +1,487 @@
+#include "GlesRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "../../Director.h"
+#include "../../Label.h"
+#include "../../Services.h"
+#include "../../Texture.h"
+
+namespace engine::gles2 {
+
+// Lives in Texture2D::backendHandle: the texture's GL name in one renderer.
+struct GlesTextureSlot {
+    GlesRenderer* owner = nullptr;
+    Texture2D* texture = nullptr;
+    GlesRenderer::Picture picture;
+    bool failed = false;  // pixels unreadable: not tried again until the context is rebuilt
+};
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 100
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+// Atlases are up to 2048 pixels wide: texture coordinates want highp where
+// the fragment stage has it.
+constexpr const char* kFragmentShader = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+class GlTimer {
+public:
+    explicit GlTimer(std::chrono::nanoseconds& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~GlTimer() { total_ += std::chrono::steady_clock::now() - start_; }
+    GlTimer(const GlTimer&) = delete;
+    GlTimer& operator=(const GlTimer&) = delete;
+
+private:
+    std::chrono::nanoseconds& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    return text;
+}
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    error = shaderLog(shader);
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint link(std::string& error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);  // kept alive by the program
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    error.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, error.data());
+    glDeleteProgram(program);
+    return 0;
+}
+
+GLuint makeTexture(int width, int height, const void* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+void releaseSlot(void* handle) {
+    std::unique_ptr<GlesTextureSlot> slot(static_cast<GlesTextureSlot*>(handle));
+    if (slot->owner) slot->owner->forget(slot.get());
+    // The renderer outlives no context of its own; a texture dying while
+    // the renderer lives is deleted in the renderer's (current) context.
+    if (slot->picture.name != 0) glDeleteTextures(1, &slot->picture.name);
+}
+
+float length(Vec2 v) { return std::hypot(v.x, v.y); }
+
+}  // namespace
+
+// ---- GlesRenderer ----------------------------------------------------------------
+
+GlesRenderer::GlesRenderer(std::shared_ptr<TextRasteriser> text) : rasteriser_(std::move(text)) { buildObjects(); }
+
+GlesRenderer::~GlesRenderer() {
+    for (GlesTextureSlot* slot : slots_) {
+        if (slot->picture.name != 0) glDeleteTextures(1, &slot->picture.name);
+        slot->texture->backendHandle = nullptr;
+        slot->texture->backendRelease = nullptr;
+        delete slot;  // NOLINT(cppcoreguidelines-owning-memory): owned through the texture's slot
+    }
+    dropTextCache(true);
+    if (program_) glDeleteProgram(program_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+bool GlesRenderer::buildObjects() {
+    std::string error;
+    program_ = link(error);
+    if (!program_) {
+        if (!reportedBuildFailure_) log("GLES 2.0 renderer: cannot build its shaders: %s", error.c_str());
+        reportedBuildFailure_ = true;
+        return false;
+    }
+    positionAttrib_ = glGetAttribLocation(program_, "a_position");
+    uvAttrib_ = glGetAttribLocation(program_, "a_uv");
+    colorAttrib_ = glGetAttribLocation(program_, "a_color");
+    scaleUniform_ = glGetUniformLocation(program_, "u_scale");
+    textureUniform_ = glGetUniformLocation(program_, "u_texture");
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glGenBuffers(1, &buffer_);
+    const std::uint8_t opaqueWhite[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, opaqueWhite);
+    return true;
+}
+
+bool GlesRenderer::prepare(Texture2D& texture) { return pictureFor(texture).name != 0; }
+
+GlesRenderer::Picture GlesRenderer::pictureFor(Texture2D& texture) {
+    if (!texture.backendHandle) {
+        auto slot = std::make_unique<GlesTextureSlot>();
+        slot->owner = this;
+        slot->texture = &texture;
+        texture.backendHandle = slot.get();
+        texture.backendRelease = &releaseSlot;
+        slots_.push_back(slot.release());
+    }
+    // Another backend's object in the slot is left alone.
+    if (texture.backendRelease != &releaseSlot) return {};
+    auto* slot = static_cast<GlesTextureSlot*>(texture.backendHandle);
+    if (slot->owner != this) return {};
+    if (slot->picture.name == 0 && !slot->failed) {
+        slot->picture = upload(texture);
+        slot->failed = slot->picture.name == 0;
+    }
+    return slot->picture;
+}
+
+GlesRenderer::Picture GlesRenderer::upload(Texture2D& texture) {
+    const unsigned char* pixels = texture.pixels();
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (!pixels || w <= 0 || h <= 0) return {};
+    if (w > maxTextureSize_ || h > maxTextureSize_) {
+        log("cannot upload %s: %d x %d is over this GPU's %d", texture.getPath().c_str(), w, h, maxTextureSize_);
+        return {};
+    }
+    const GLuint name = makeTexture(w, h, pixels);
+    ++uploadsThisFrame_;
+    // GL keeps its own copy; the file is decoded again after a lost context.
+    texture.releasePixels();
+    return {name, w, h};
+}
+
+void GlesRenderer::forget(GlesTextureSlot* slot) { std::erase(slots_, slot); }
+
+std::size_t GlesRenderer::TextRequestHash::operator()(const TextRequest& r) const {
+    std::size_t h = std::hash<std::string>{}(r.text);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(r.fontName));
+    mix(static_cast<std::size_t>(r.pixelSize));
+    mix(static_cast<std::size_t>(r.wrapWidth));
+    mix(static_cast<std::size_t>(r.alignment));
+    return h;
+}
+
+GlesRenderer::Picture GlesRenderer::pictureForText(const TextRequest& request) {
+    if (const auto hit = textIndex_.find(request); hit != textIndex_.end()) {
+        text_.splice(text_.begin(), text_, hit->second);
+        return hit->second->picture;
+    }
+    Picture picture;
+    if (rasteriser_) {
+        const TextImage image = rasteriser_->rasterise(request);
+        if (!image.empty()) {
+            picture = {makeTexture(image.width, image.height, image.rgba.data()), image.width, image.height};
+            ++uploadsThisFrame_;
+        }
+    }
+    text_.push_front({request, picture});
+    textIndex_.emplace(request, text_.begin());
+    while (text_.size() > kTextCapacity) {
+        const TextEntry& oldest = text_.back();
+        if (oldest.picture.name != 0) glDeleteTextures(1, &oldest.picture.name);
+        textIndex_.erase(oldest.request);
+        text_.pop_back();
+    }
+    return picture;
+}
+
+void GlesRenderer::dropTextCache(bool deleteNames) {
+    if (deleteNames)
+        for (const TextEntry& entry : text_)
+            if (entry.picture.name != 0) glDeleteTextures(1, &entry.picture.name);
+    text_.clear();
+    textIndex_.clear();
+}
+
+void GlesRenderer::contextLost() {
+    for (GlesTextureSlot* slot : slots_) {
+        slot->picture = {};
+        slot->failed = false;
+    }
+    dropTextCache(false);  // text is rasterised again when next drawn
+    program_ = buffer_ = white_ = 0;
+}
+
+bool GlesRenderer::restoreContext() {
+    if (!buildObjects()) return false;
+    for (GlesTextureSlot* slot : slots_) pictureFor(*slot->texture);
+    return true;
+}
+
+FrameStats GlesRenderer::drawRunningScene(int pixelWidth, int pixelHeight) {
+    GlesCanvas canvas(*this, Director::instance().getWinSize(), pixelWidth, pixelHeight);
+    Director::instance().drawScene(canvas);
+    return canvas.submit();
+}
+
+// ---- GlesCanvas -------------------------------------------------------------------
+
+GlesCanvas::GlesCanvas(GlesRenderer& renderer, Size designSize, int pixelWidth, int pixelHeight)
+    : renderer_(renderer),
+      design_(designSize),
+      pixelWidth_(pixelWidth),
+      pixelHeight_(pixelHeight),
+      scaleX_(designSize.width > 0 ? static_cast<float>(pixelWidth) / designSize.width : 1.0f),
+      scaleY_(designSize.height > 0 ? static_cast<float>(pixelHeight) / designSize.height : 1.0f) {
+    renderer_.uploadsThisFrame_ = 0;
+}
+
+GlesCanvas::~GlesCanvas() {
+    if (!submitted_) submit();
+}
+
+GlesCanvas::Run& GlesCanvas::runFor(GLuint texture, BlendMode blend) {
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend ||
+        runs_.back().scissor != currentScissor_)
+        runs_.push_back({texture, blend, currentScissor_, static_cast<int>(vertices_.size()), 0});
+    return runs_.back();
+}
+
+void GlesCanvas::appendQuad(const GlesRenderer::Picture& picture, const Rect& texRect, const Vec2 corners[4],
+                            Color4B tint, BlendMode blend) {
+    const float tw = static_cast<float>(std::max(1, picture.width));
+    const float th = static_cast<float>(std::max(1, picture.height));
+    const float u0 = texRect.getMinX() / tw, u1 = texRect.getMaxX() / tw;
+    const float v0 = texRect.getMinY() / th, v1 = texRect.getMaxY() / th;
+    const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    Run& run = runFor(picture.name, blend);
+    for (const int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({corners[i].x, corners[i].y, uv[i].x, uv[i].y, tint.r, tint.g, tint.b, tint.a});
+    run.count += 6;
+}
+
+void GlesCanvas::drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
+                          BlendMode blend) {
+    if (clippedAway() || !texture || tint.a == 0) return;
+    if (texRect.size.width <= 0 || texRect.size.height <= 0) return;
+    const GlesRenderer::Picture picture = renderer_.pictureFor(*texture);
+    if (picture.name == 0) return;
+    appendQuad(picture, texRect, corners, tint, blend);
+}
+
+void GlesCanvas::drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend) {
+    if (clippedAway() || !vertices || count < 3) return;
+    const GlesRenderer::Picture picture = texture ? renderer_.pictureFor(*texture) : renderer_.whitePicture();
+    if (picture.name == 0) return;
+    const int used = count - count % 3;
+    Run& run = runFor(picture.name, blend);
+    for (int i = 0; i < used; ++i) {
+        const Vertex& v = vertices[i];
+        vertices_.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+    }
+    run.count += used;
+}
+
+void GlesCanvas::fillQuad(const Vec2 corners[4], Color4B color) {
+    if (clippedAway() || color.a == 0) return;
+    appendQuad(renderer_.whitePicture(), Rect(0, 0, 1, 1), corners, color, BlendMode::Normal);
+}
+
+// Placed as the SDL canvas places its text, so both show the same words in
+// the same places: rasterised at the size it covers on screen, a box filled
+// from its top and cut to the box, a single line centred in its own size.
+void GlesCanvas::drawText(const Label& label, const AffineTransform& toScreen, Color4B color) {
+    if (clippedAway() || color.a == 0 || label.getString().empty() || label.getFontSize() <= 0) return;
+    const Vec2 origin = toScreen.apply({0, 0});
+    const auto toPixels = [this](Vec2 d) { return Vec2(d.x * scaleX_, d.y * scaleY_); };
+    const float unitX = length(toPixels(toScreen.apply({1, 0}) - origin));
+    const float unitY = length(toPixels(toScreen.apply({0, 1}) - origin));
+    if (!(unitX > 1e-4f) || !(unitY > 1e-4f)) return;
+
+    const Size box = label.getDimensions();
+    const bool wraps = box.width > 0 && box.height > 0;
+    TextRequest request;
+    request.text = label.getString();
+    request.fontName = label.getFontName();
+    request.pixelSize = std::clamp(static_cast<int>(std::lround(label.getFontSize() * unitY)), 1, 1024);
+    request.wrapWidth = wraps ? std::max(1, static_cast<int>(std::lround(box.width * unitX))) : 0;
+    request.alignment = label.getAlignment();
+    const GlesRenderer::Picture picture = renderer_.pictureForText(request);
+    if (picture.name == 0) return;
+
+    const Size local = label.getContentSize();
+    int srcW = picture.width, srcH = picture.height;
+    if (wraps) {
+        srcW = std::min(srcW, static_cast<int>(std::ceil(local.width * unitX)));
+        srcH = std::min(srcH, static_cast<int>(std::ceil(local.height * unitY)));
+    }
+    if (srcW <= 0 || srcH <= 0) return;
+    const float drawnW = static_cast<float>(srcW) / unitX, drawnH = static_cast<float>(srcH) / unitY;
+    float x = (local.width - drawnW) / 2;
+    int srcX = (picture.width - srcW) / 2;
+    if (request.alignment == TextAlignment::Left) x = 0, srcX = 0;
+    if (request.alignment == TextAlignment::Right) x = local.width - drawnW, srcX = picture.width - srcW;
+    const float y = wraps ? local.height - drawnH : (local.height - drawnH) / 2;
+    const Vec2 corners[4] = {toScreen.apply({x, y}), toScreen.apply({x + drawnW, y}),
+                             toScreen.apply({x + drawnW, y + drawnH}), toScreen.apply({x, y + drawnH})};
+    const Rect src(static_cast<float>(srcX), 0, static_cast<float>(srcW), static_cast<float>(srcH));
+    appendQuad(picture, src, corners, color, BlendMode::Normal);
+}
+
+void GlesCanvas::pushClip(const Rect& screenRect) {
+    // Rounded as the SDL canvas rounds, counted from the top, then turned
+    // into GL's rows from the bottom.
+    const auto px = [](float v) { return static_cast<GLint>(std::lround(v)); };
+    const GLint x0 = px(screenRect.getMinX() * scaleX_), x1 = px(screenRect.getMaxX() * scaleX_);
+    const GLint top0 = px((design_.height - screenRect.getMaxY()) * scaleY_);
+    const GLint top1 = px((design_.height - screenRect.getMinY()) * scaleY_);
+    Scissor clip{std::min(x0, x1), pixelHeight_ - std::max(top0, top1), std::abs(x1 - x0), std::abs(top1 - top0)};
+    if (!clipStack_.empty()) {
+        const Scissor& outer = clipStack_.back();
+        const GLint left = std::max(clip.x, outer.x), bottom = std::max(clip.y, outer.y);
+        const GLint right = std::min(clip.x + clip.width, outer.x + outer.width);
+        const GLint top = std::min(clip.y + clip.height, outer.y + outer.height);
+        clip = {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+    }
+    clipStack_.push_back(clip);
+    useTopClip();
+}
+
+void GlesCanvas::popClip() {
+    if (clipStack_.empty()) return;
+    clipStack_.pop_back();
+    useTopClip();
+}
+
+void GlesCanvas::useTopClip() {
+    if (clipStack_.empty() || clippedAway()) {
+        currentScissor_ = -1;
+        return;
+    }
+    scissors_.push_back(clipStack_.back());
+    currentScissor_ = static_cast<int>(scissors_.size()) - 1;
+}
+
+void GlesCanvas::applyBlend(BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+FrameStats GlesCanvas::submit() {
+    submitted_ = true;
+    stats_.textureUploads = renderer_.uploadsThisFrame_;
+    if (!renderer_.isValid()) return stats_;
+    const GlTimer timer(stats_.glTime);
+    // The host may have changed any state since the last frame.
+    glViewport(0, 0, pixelWidth_, pixelHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (runs_.empty()) return stats_;
+
+    glUseProgram(renderer_.program_);
+    glUniform2f(renderer_.scaleUniform_, 2.0f / std::max(1.0f, design_.width), 2.0f / std::max(1.0f, design_.height));
+    glUniform1i(renderer_.textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer_.buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    ++stats_.bufferUploads;
+    const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };  // NOLINT
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer_.positionAttrib_));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer_.uvAttrib_));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer_.colorAttrib_));
+    glVertexAttribPointer(static_cast<GLuint>(renderer_.positionAttrib_), 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(GlVertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(renderer_.uvAttrib_), 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(GlVertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(renderer_.colorAttrib_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(GlVertex, r)));
+    glEnable(GL_BLEND);
+
+    GLuint boundTexture = 0;
+    bool firstRun = true;
+    BlendMode blend = BlendMode::Normal;
+    int scissor = -1;
+    for (const Run& run : runs_) {
+        if (run.count == 0) continue;
+        if (firstRun || run.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            boundTexture = run.texture;
+            ++stats_.textureBinds;
+        }
+        if (firstRun || run.blend != blend) applyBlend(blend = run.blend);
+        if (firstRun || run.scissor != scissor) {
+            scissor = run.scissor;
+            if (scissor < 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                const Scissor& s = scissors_[static_cast<std::size_t>(scissor)];
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(s.x, s.y, s.width, s.height);
+            }
+        }
+        firstRun = false;
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++stats_.drawCalls;
+        stats_.triangles += run.count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return stats_;
+}
+
+}  // namespace engine::gles2

@@ -1,0 +1,77 @@
+// The GLES 2.0 renderer through a lost context, as on a phone that went to
+// the background: the old context is destroyed with every object in it, a
+// new one is made, the renderer rebuilds, and the next frame is the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "BattleFixture.h"
+#include "EglOffscreen.h"
+#include "GameHarness.h"
+#include "GlesRenderer.h"
+#include "SdlText.h"
+
+namespace {
+
+using engine::gles2::EglOffscreen;
+using engine::gles2::GlesRenderer;
+
+class ContextLoss : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battletest::writeSave(h, battletest::machineGunner());
+        h.launch(1);
+        h.wait(1);
+        if (!gl.isValid()) GTEST_SKIP() << "no GLES 2.0 context without a display on this machine";
+        renderer = std::make_unique<GlesRenderer>(std::make_shared<engine::sdl::SdlTextRasteriser>());
+        ASSERT_TRUE(renderer->isValid());
+    }
+    std::vector<unsigned char> frame() {
+        renderer->drawRunningScene(gl.width(), gl.height());
+        return gl.readRgb();
+    }
+
+    // Destroyed in reverse: the renderer's names go while their context is current.
+    GameHarness h;
+    EglOffscreen gl{800, 480};
+    std::unique_ptr<GlesRenderer> renderer;
+};
+
+TEST_F(ContextLoss, TheFrameAfterRebuildingIsIdentical) {
+    const std::vector<unsigned char> before = frame();
+    ASSERT_GT(renderer->textureCount(), 0u);
+
+    renderer->contextLost();
+    ASSERT_TRUE(gl.recreateContext());
+    ASSERT_TRUE(renderer->restoreContext());
+    const std::vector<unsigned char> after = frame();
+
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_TRUE(before == after) << "the rebuilt frame differs";
+    // Not a black frame that happens to match: the battlefield is drawn.
+    EXPECT_GT(std::count_if(after.begin(), after.end(), [](unsigned char c) { return c > 40; }),
+              static_cast<long>(after.size() / 4));
+}
+
+TEST_F(ContextLoss, TexturesComeBackBeforeTheFirstFrame) {
+    frame();
+    renderer->contextLost();
+    ASSERT_TRUE(gl.recreateContext());
+    ASSERT_TRUE(renderer->restoreContext());
+    // Pictures were uploaded again by the rebuild; only text is rasterised on demand.
+    const auto stats = renderer->drawRunningScene(gl.width(), gl.height());
+    EXPECT_LE(stats.textureUploads, static_cast<int>(renderer->textCacheSize()));
+}
+
+TEST_F(ContextLoss, AnUnreadablePictureIsNotPreparedAndDrawsNothing) {
+    const std::string path = h.dataDir() + "NotAPicture.png";
+    std::ofstream(path) << "not a png";
+    engine::RefPtr<engine::Texture2D> broken(engine::allocate<engine::Texture2D>(path, 16, 16));
+    broken->release();
+    EXPECT_FALSE(renderer->prepare(*broken));
+    EXPECT_FALSE(renderer->prepare(*broken));  // tried once, logged once
+}
+
+}  // namespace
