@@ -80,10 +80,10 @@ public:
         glue_.enterForeground();
     }
 
-    void touchBegan(int pointer, float x, float y) {
+    void touchBegan(int pointer, engine::Vec2 at) {
         if (paused_) return;
         if (const auto id = pointers_.press(pointer))
-            engine::TouchDispatcher::instance().touchesBegan({{*id, toDesign(x, y)}});
+            engine::TouchDispatcher::instance().touchesBegan({{*id, toDesign(at.x, at.y)}});
     }
 
     void touchesMoved(const std::vector<int>& pointers, const std::vector<float>& xs, const std::vector<float>& ys) {
@@ -93,9 +93,9 @@ public:
         if (!moved.empty()) engine::TouchDispatcher::instance().touchesMoved(moved);
     }
 
-    void touchEnded(int pointer, float x, float y) {
+    void touchEnded(int pointer, engine::Vec2 at) {
         if (const auto id = pointers_.release(pointer))
-            engine::TouchDispatcher::instance().touchesEnded({{*id, toDesign(x, y)}});
+            engine::TouchDispatcher::instance().touchesEnded({{*id, toDesign(at.x, at.y)}});
     }
 
     void touchesCancelled(const std::vector<int>& pointers, const std::vector<float>& xs,
@@ -238,7 +238,7 @@ JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnRe
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesBegin(JNIEnv* /*env*/,
                                                                                               jclass /*cls*/, jint id,
                                                                                               jfloat x, jfloat y) {
-    phone().touchBegan(id, x, y);
+    phone().touchBegan(id, {x, y});
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesMove(
@@ -250,7 +250,7 @@ JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativ
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesEnd(JNIEnv* /*env*/,
                                                                                             jclass /*cls*/, jint id,
                                                                                             jfloat x, jfloat y) {
-    phone().touchEnded(id, x, y);
+    phone().touchEnded(id, {x, y});
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesCancel(

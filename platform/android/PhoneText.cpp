@@ -84,16 +84,19 @@ struct PhoneFonts::Face {
     int lineSkip(int pixelSize) const {
         return static_cast<int>(std::ceil(static_cast<float>(ascent - descent + lineGap) * scale(pixelSize)));
     }
-    float advance(char32_t c, char32_t next, float s) const {
+    // The pen's step after line[i], kerned towards the character after it.
+    float advance(const std::u32string& line, std::size_t i, float s) const {
+        const int c = static_cast<int>(line[i]);
         int adv = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &adv, &bearing);
-        const int kern = next ? stbtt_GetCodepointKernAdvance(&info, static_cast<int>(c), static_cast<int>(next)) : 0;
+        stbtt_GetCodepointHMetrics(&info, c, &adv, &bearing);
+        const int kern =
+            i + 1 < line.size() ? stbtt_GetCodepointKernAdvance(&info, c, static_cast<int>(line[i + 1])) : 0;
         return static_cast<float>(adv + kern) * s;
     }
     float width(const std::u32string& line, int pixelSize) const {
         const float s = scale(pixelSize);
         float w = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) w += advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, s);
+        for (std::size_t i = 0; i < line.size(); ++i) w += advance(line, i, s);
         return w;
     }
 };
@@ -145,7 +148,9 @@ template <class WidthOf>
 void wrapParagraph(const std::u32string& paragraph, float limit, WidthOf widthOf, std::vector<std::u32string>& out) {
     std::u32string line;
     for (const auto& word : splitAt(paragraph, U' ')) {
-        std::u32string candidate = line.empty() ? word : line + U' ' + word;
+        std::u32string candidate = line;
+        if (!candidate.empty()) candidate += U' ';
+        candidate += word;
         if (!line.empty() && widthOf(candidate) > limit) {
             out.push_back(std::move(line));
             line = word;
@@ -158,10 +163,12 @@ void wrapParagraph(const std::u32string& paragraph, float limit, WidthOf widthOf
 
 }  // namespace
 
-engine::TextImage PhoneFonts::rasterise(const std::string& text, const std::string& fontName, int pixelSize,
-                                        int wrapWidth, engine::TextAlignment alignment) {
+engine::TextImage PhoneFonts::rasterise(const engine::TextRequest& request) {
+    const std::string& text = request.text;
+    const int pixelSize = request.pixelSize, wrapWidth = request.wrapWidth;
+    const engine::TextAlignment alignment = request.alignment;
     if (text.empty() || pixelSize <= 0) return {};
-    const Face* f = face(fontName);
+    const Face* f = face(request.fontName);
     if (!f) return {};
     const auto widthOf = [f, pixelSize](const std::u32string& line) { return f->width(line, pixelSize); };
     std::vector<std::u32string> lines;
@@ -212,7 +219,7 @@ engine::TextImage PhoneFonts::rasterise(const std::string& text, const std::stri
                     }
                 }
             }
-            x += f->advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, s);
+            x += f->advance(line, i, s);
         }
     }
     engine::TextImage bitmap{width, height, std::vector<std::uint8_t>(coverage.size() * 4, 255)};

@@ -29,10 +29,9 @@ public:
     // Size of unboxed text in design points ('\n' breaks lines); an estimate
     // from the size when the font cannot be read.
     engine::Size measure(const std::string& text, const std::string& fontName, float fontSize);
-    // Text at a size in pixels; wrapWidth > 0 also breaks lines between words
+    // Text at a size in pixels; a wrap width also breaks lines between words
     // so that none is wider. Empty when there is nothing to draw or no font.
-    engine::TextImage rasterise(const std::string& text, const std::string& fontName, int pixelSize, int wrapWidth,
-                                engine::TextAlignment alignment);
+    engine::TextImage rasterise(const engine::TextRequest& request);
 
 private:
     struct Face;
@@ -44,10 +43,7 @@ private:
 class PhoneTextRasteriser : public engine::TextRasteriser {
 public:
     explicit PhoneTextRasteriser(std::shared_ptr<PhoneFonts> fonts) : fonts_(std::move(fonts)) {}
-    engine::TextImage rasterise(const engine::TextRequest& request) override {
-        return fonts_->rasterise(request.text, request.fontName, request.pixelSize, request.wrapWidth,
-                                 request.alignment);
-    }
+    engine::TextImage rasterise(const engine::TextRequest& request) override { return fonts_->rasterise(request); }
 
 private:
     std::shared_ptr<PhoneFonts> fonts_;

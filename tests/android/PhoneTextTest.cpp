@@ -83,7 +83,7 @@ int inkColumns(const engine::TextImage& b, int row0, int row1, int& first, int& 
 }
 
 TEST_F(PhoneText, APictureIsTheMeasuredSizeWithWhiteInk) {
-    const engine::TextImage b = fonts.rasterise("Lobby", "Verdana", 32, 0, engine::TextAlignment::Center);
+    const engine::TextImage b = fonts.rasterise({"Lobby", "Verdana", 32, 0, engine::TextAlignment::Center});
     const engine::Size measured = fonts.measure("Lobby", "Verdana", 32);
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(b.width, static_cast<int>(std::ceil(measured.width)));
@@ -96,8 +96,8 @@ TEST_F(PhoneText, APictureIsTheMeasuredSizeWithWhiteInk) {
 TEST_F(PhoneText, ShortLinesSitWhereTheAlignmentPutsThem) {
     const std::string text = "a much longer first line\nshort";
     int firstLeft = 0, lastLeft = 0, firstRight = 0, lastRight = 0;
-    const engine::TextImage left = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Left);
-    const engine::TextImage right = fonts.rasterise(text, "Arial", 20, 0, engine::TextAlignment::Right);
+    const engine::TextImage left = fonts.rasterise({text, "Arial", 20, 0, engine::TextAlignment::Left});
+    const engine::TextImage right = fonts.rasterise({text, "Arial", 20, 0, engine::TextAlignment::Right});
     ASSERT_EQ(left.width, right.width);
     inkColumns(left, left.height / 2, left.height, firstLeft, lastLeft);
     inkColumns(right, right.height / 2, right.height, firstRight, lastRight);
@@ -108,8 +108,8 @@ TEST_F(PhoneText, ShortLinesSitWhereTheAlignmentPutsThem) {
 
 TEST_F(PhoneText, WrappingKeepsEveryLineInsideTheBox) {
     const std::string text = "Kill the zombies in the field, then storm the rooms behind the doors";
-    const engine::TextImage one = fonts.rasterise(text, "Verdana", 16, 0, engine::TextAlignment::Left);
-    const engine::TextImage boxed = fonts.rasterise(text, "Verdana", 16, 200, engine::TextAlignment::Left);
+    const engine::TextImage one = fonts.rasterise({text, "Verdana", 16, 0, engine::TextAlignment::Left});
+    const engine::TextImage boxed = fonts.rasterise({text, "Verdana", 16, 200, engine::TextAlignment::Left});
     EXPECT_EQ(boxed.width, 200);
     EXPECT_GE(boxed.height, 3 * one.height);
     int first = 0, last = 0;
@@ -121,7 +121,7 @@ TEST_F(PhoneText, BrokenTextOrAMissingFontNeverStopsTheGame) {
     // Cut multi-byte sequences, a stray continuation byte, a lone lead byte at the end.
     const std::string broken = std::string("caf\xC3") + "\x80\x80 " + "\xE2\x82" + "x" + "\xF0";
     EXPECT_GT(fonts.measure(broken, "Verdana", 20).width, 0.0f);
-    EXPECT_FALSE(fonts.rasterise(broken, "Verdana", 20, 0, engine::TextAlignment::Center).empty());
+    EXPECT_FALSE(fonts.rasterise({broken, "Verdana", 20, 0, engine::TextAlignment::Center}).empty());
 
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / "dunmarrow-no-fonts";
     std::filesystem::create_directories(empty);
@@ -129,7 +129,7 @@ TEST_F(PhoneText, BrokenTextOrAMissingFontNeverStopsTheGame) {
     PhoneFonts none;
     const engine::Size estimate = none.measure("Shop", "Verdana", 20);
     EXPECT_GT(estimate.width, 0.0f);
-    EXPECT_TRUE(none.rasterise("Shop", "Verdana", 20, 0, engine::TextAlignment::Center).empty());
+    EXPECT_TRUE(none.rasterise({"Shop", "Verdana", 20, 0, engine::TextAlignment::Center}).empty());
     none.measure("Lobby", "Verdana", 20);
     EXPECT_EQ(countTraced("log no usable font fonts/DejaVuSans.ttf"), 1);
 }
