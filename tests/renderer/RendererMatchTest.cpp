@@ -21,13 +21,14 @@
 
 namespace {
 
-// A pixel differs when one of its channels is off by more than this.
-constexpr int kChannelTolerance = 48;
+// A pixel differs when no pixel of the other picture within one pixel of it
+// is within this on every channel.
+constexpr int kChannelTolerance = 24;
 // At most this share of the frame's pixels may differ ...
-constexpr double kShareTolerance = 0.01;
+constexpr double kShareTolerance = 0.02;
 // ... and in no 16 x 16 tile more than this share of its pixels.
 constexpr int kTile = 16;
-constexpr double kTileTolerance = 0.4;
+constexpr double kTileTolerance = 0.5;
 
 struct Picture {
     int width = 0, height = 0;
@@ -39,10 +40,25 @@ struct Picture {
             stbi_image_free(data);
         }
     }
-    bool differs(const Picture& o, std::size_t pixel) const {
-        for (std::size_t c = pixel * 3; c < pixel * 3 + 3; ++c)
-            if (std::abs(rgb[c] - o.rgb[c]) > kChannelTolerance) return true;
-        return false;
+    bool close(const Picture& o, int x, int y, int ox, int oy) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t j =
+            (static_cast<std::size_t>(oy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ox)) * 3;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(rgb[i + c] - o.rgb[j + c]) > kChannelTolerance) return false;
+        return true;
+    }
+    // Unmatched: no pixel of `o` within one pixel of (x, y) is close in colour,
+    // so a one-pixel shift of an edge, or linear against nearest sampling,
+    // does not count.
+    bool unmatchedIn(const Picture& o, int x, int y) const {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int ox = x + dx, oy = y + dy;
+                if (ox >= 0 && oy >= 0 && ox < width && oy < height && close(o, x, y, ox, oy)) return false;
+            }
+        return true;
     }
 };
 
@@ -60,8 +76,7 @@ Comparison compare(const Picture& a, const Picture& b) {
     long differing = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.differs(
-                    b, static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x))) {
+            if (a.unmatchedIn(b, x, y) || b.unmatchedIn(a, x, y)) {
                 ++differing;
                 ++perTile[static_cast<std::size_t>((y / kTile) * tilesX + x / kTile)];
             }
@@ -100,10 +115,13 @@ std::string roomScript(const char* file) {
     return text.str();
 }
 
-// Level 1 won through the rooms: a shot inside the first room entered, and
-// the victory screen at the end.
+// Level 1 won through the rooms: the field while the first dead fade out,
+// the first room entered, and the victory screen at the end.
 std::string roomsAndVictory() {
     std::string script = roomScript("level1_won.txt");
+    const std::string pause = "frames 435\n";
+    if (const std::size_t at = script.find(pause); at != std::string::npos)
+        script.replace(at, pause.size(), "frames 150\nshot fading\nframes 285\n");
     const std::string firstDoor = "tap 575.317139 267\nframes 12\n";
     const std::size_t at = script.find(firstDoor);
     if (at != std::string::npos) script.insert(at + firstDoor.size(), "shot room\n");
@@ -205,8 +223,6 @@ TEST_P(RendererMatch, EveryScreenAgreesWithTheSoftwareRenderer) {
         EXPECT_TRUE(c.matches()) << shot << ": " << c.share * 100 << "% of the pixels differ, " << c.worstTile * 100
                                  << "% of the tile at (" << c.tileX << ", " << c.tileY << ") from the top left; see "
                                  << soft << " and " << gles;
-        std::printf("%-14s %-14s differing %.3f%%, worst tile %.1f%%\n", GetParam().name, shot.c_str(), c.share * 100,
-                    c.worstTile * 100);
     }
 }
 

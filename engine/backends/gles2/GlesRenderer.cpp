@@ -336,6 +336,19 @@ void GlesCanvas::fillQuad(const Vec2 corners[4], Color4B color) {
     appendQuad(renderer_.whitePicture(), Rect(0, 0, 1, 1), corners, color, BlendMode::Normal);
 }
 
+// Upright text lands on whole pixels, as a blit puts it (its top-left
+// corner truncated to the pixel): linear filtering would otherwise smear a
+// label at a half-pixel position.
+void GlesCanvas::snapToPixels(Vec2 corners[4]) const {
+    const bool upright =
+        std::fabs(corners[0].y - corners[1].y) < 1e-3f && std::fabs(corners[0].x - corners[3].x) < 1e-3f;
+    if (!upright) return;
+    const float left = std::min(corners[0].x, corners[1].x) * scaleX_;
+    const float top = std::max(corners[0].y, corners[3].y) * scaleY_;
+    const Vec2 shift((std::floor(left) - left) / scaleX_, (std::ceil(top) - top) / scaleY_);
+    for (int i = 0; i < 4; ++i) corners[i] += shift;
+}
+
 // Placed as the SDL canvas places its text, so both show the same words in
 // the same places: rasterised at the size it covers on screen, a box filled
 // from its top and cut to the box, a single line centred in its own size.
@@ -371,8 +384,9 @@ void GlesCanvas::drawText(const Label& label, const AffineTransform& toScreen, C
     if (request.alignment == TextAlignment::Left) x = 0, srcX = 0;
     if (request.alignment == TextAlignment::Right) x = local.width - drawnW, srcX = picture.width - srcW;
     const float y = wraps ? local.height - drawnH : (local.height - drawnH) / 2;
-    const Vec2 corners[4] = {toScreen.apply({x, y}), toScreen.apply({x + drawnW, y}),
-                             toScreen.apply({x + drawnW, y + drawnH}), toScreen.apply({x, y + drawnH})};
+    Vec2 corners[4] = {toScreen.apply({x, y}), toScreen.apply({x + drawnW, y}),
+                       toScreen.apply({x + drawnW, y + drawnH}), toScreen.apply({x, y + drawnH})};
+    snapToPixels(corners);
     const Rect src(static_cast<float>(srcX), 0, static_cast<float>(srcW), static_cast<float>(srcH));
     appendQuad(picture, src, corners, color, BlendMode::Normal);
 }

@@ -143,6 +143,7 @@ private:
     void appendQuad(const GlesRenderer::Picture& picture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                     BlendMode blend);
     Run& runFor(GLuint texture, BlendMode blend);
+    void snapToPixels(Vec2 corners[4]) const;
     bool clippedAway() const {
         return !clipStack_.empty() && (clipStack_.back().width <= 0 || clipStack_.back().height <= 0);
     }
