@@ -285,9 +285,9 @@ TEST(PhoneHost, DrawsTheDesktopsPictureAndTheSameAfterANewContext) {
     const std::vector<unsigned char> after = frameRgb();
     EXPECT_TRUE(before == after) << "the picture after the new context differs";
 
-    // The desktop at the same moment: the story cut short, the opening screen
-    // standing. Its labels are drawn by SDL_ttf, the phone's by stb_truetype,
-    // so glyph edges may differ; everything else is the same renderer.
+    // The desktop at the same moment through the same renderer: the story
+    // cut short, the opening screen standing. It has no labels, so the two
+    // pictures are the same to the pixel.
     int width = 0, height = 0;
     const std::vector<unsigned char> desktop = desktopScreenshot("wait 2\ntap 400 240\nwait 2\n", width, height);
     ASSERT_EQ(width, 800);
@@ -299,6 +299,20 @@ TEST(PhoneHost, DrawsTheDesktopsPictureAndTheSameAfterANewContext) {
         keepPicture("desktop", desktop, 800, 480);
     }
     EXPECT_LE(share, 0.01);
+
+    // A screen full of labels: the phone's text sits where the desktop's does.
+    tap(600, 150);  // continue without a gun: the shop
+    frames(10);
+    const std::vector<unsigned char> shop = frameRgb();
+    const std::vector<unsigned char> desktopShop =
+        desktopScreenshot("wait 2\ntap 400 240\nwait 2\ntap 600 150\nframes 10\n", width, height);
+    const double textShare = differingShare(desktopShop, shop, 8);
+    std::printf("in the shop they differ in %.3f%% of the pixels\n", 100 * textShare);
+    if (textShare > 0.03 || std::getenv("DUNMARROW_KEEP_PICTURES")) {
+        keepPicture("phone-shop", shop, 800, 480);
+        keepPicture("desktop-shop", desktopShop, 800, 480);
+    }
+    EXPECT_LE(textShare, 0.03) << "glyph edges only";
 }
 
 void sendStatus(int code) {
