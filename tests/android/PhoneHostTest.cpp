@@ -245,6 +245,19 @@ TEST(PhoneHost, PlaysTheOpeningScreensAsAPhoneWould) {
     EXPECT_TRUE(std::filesystem::exists(filesDir() + "/UserDefault.xml"));
 }
 
+TEST(PhoneHost, ASecondFingerPressesAButtonWhileTheFirstIsHeld) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    surfaceCreated();
+    frames(120);
+    tap(400, 240);
+    frames(80);
+    // The host's pointers 3 and 7 are the engine's touches 0 and 1.
+    phone("secondFingerTap", "(FFFF)V", 100.0f, 100.0f, 670.0f, 50.0f);
+    frames(3);
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 3})) << "options pressed by the second finger";
+}
+
 TEST(PhoneHost, GoingAwayPausesTheMusicAndANewContextCarriesOn) {
     ASSERT_NE(vmEnv(), nullptr);
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));

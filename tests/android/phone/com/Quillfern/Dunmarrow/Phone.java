@@ -65,9 +65,35 @@ public final class Phone {
     }
 
     public static void touch(int action, float x, float y) {
-        float px = x * width / 800f;
-        float py = height - y * height / 480f;
-        view.onTouchEvent(new MotionEvent(action, 0, new int[] {0}, new float[] {px}, new float[] {py}));
+        event(action, 0, new int[] {0}, new float[] {x}, new float[] {y});
+    }
+
+    // One finger held (the host's pointer 3) while a second (pointer 7) taps,
+    // both moving a little; then the held one is cancelled, as when the system
+    // takes the gesture over.
+    public static void secondFingerTap(float holdX, float holdY, float tapX, float tapY) throws InterruptedException {
+        final int[] one = {3};
+        final int[] two = {3, 7};
+        event(MotionEvent.ACTION_DOWN, 0, one, new float[] {holdX}, new float[] {holdY});
+        frames(1);
+        event(MotionEvent.ACTION_POINTER_DOWN, 1, two, new float[] {holdX, tapX}, new float[] {holdY, tapY});
+        frames(1);
+        event(MotionEvent.ACTION_MOVE, 0, two, new float[] {holdX + 2, tapX + 1}, new float[] {holdY, tapY + 1});
+        frames(1);
+        event(MotionEvent.ACTION_POINTER_UP, 1, two, new float[] {holdX + 2, tapX + 1}, new float[] {holdY, tapY + 1});
+        frames(1);
+        event(MotionEvent.ACTION_CANCEL, 0, one, new float[] {holdX + 2}, new float[] {holdY});
+        frames(2);
+    }
+
+    private static void event(int action, int index, int[] ids, float[] xs, float[] ys) {
+        final float[] px = new float[xs.length];
+        final float[] py = new float[ys.length];
+        for (int i = 0; i < xs.length; ++i) {
+            px[i] = xs[i] * width / 800f;
+            py[i] = height - ys[i] * height / 480f;
+        }
+        view.onTouchEvent(new MotionEvent(action, index, ids, px, py));
     }
 
     public static void back() {
