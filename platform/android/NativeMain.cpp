@@ -39,8 +39,11 @@ public:
                 // GL name is gone, and the renderer builds them all again.
                 {[this] { renderer_->contextLost(); }, [this] { renderer_->restoreContext(); }, {}, {}}) {}
 
+    // A later activity of the same process (recreated by the system) brings
+    // the same package and directory; the engine keeps reading through the
+    // first manager, so that one is kept for the whole process.
     void setContext(JNIEnv* env, jobject assets, jstring filesDir) {
-        if (assets_) env->DeleteGlobalRef(assets_);
+        if (assets_) return;
         assets_ = assets ? env->NewGlobalRef(assets) : nullptr;  // the manager lives as long as this
         manager_ = assets_ ? AAssetManager_fromJava(env, assets_) : nullptr;
         filesDir_ = stringOf(env, filesDir);
