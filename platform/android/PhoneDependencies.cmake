@@ -1,7 +1,8 @@
 # What Debian gives the desktop build and the NDK lacks, fetched by the phone
-# build at pinned versions (the same ones as Debian 12's packages) and checked:
-# the SQLite amalgamation by its published SHA3-256, the others by their git
-# commits. Nothing of theirs is kept in the repository.
+# build at pinned versions (those of Debian 12's packages where it has them):
+# the SQLite amalgamation checked by its published SHA3-256, tinyxml2 by its
+# release commit, nlohmann/json by its release tag, stb by Debian's snapshot
+# commit. Nothing of theirs is kept in the repository.
 include(FetchContent)
 
 FetchContent_Declare(dunmarrow_sqlite
@@ -13,10 +14,10 @@ FetchContent_Declare(dunmarrow_tinyxml2
   GIT_TAG 1dee28e51f9175a31955b9791c74c430fe13dc82)  # 9.0.0
 FetchContent_Declare(dunmarrow_json
   GIT_REPOSITORY https://github.com/nlohmann/json.git
-  GIT_TAG bc889afb4c5bf1c0d8ee29ef35eaaf4c8bef8a5d)  # v3.11.2
+  GIT_TAG v3.11.2)
 FetchContent_Declare(dunmarrow_stb
   GIT_REPOSITORY https://github.com/nothings/stb.git
-  GIT_TAG 8b5f1f37b5b75829fc72d38e7b5d4bcbf8a26d55)  # Debian's 0.0~git20220908.8b5f1f3
+  GIT_TAG 8b5f1f3)  # Debian's 0.0~git20220908.8b5f1f3
 FetchContent_Populate(dunmarrow_sqlite)
 FetchContent_Populate(dunmarrow_tinyxml2)
 FetchContent_Populate(dunmarrow_json)
