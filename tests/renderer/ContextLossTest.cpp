@@ -65,7 +65,7 @@ TEST_F(ContextLoss, TexturesComeBackBeforeTheFirstFrame) {
     EXPECT_LE(stats.textureUploads, static_cast<int>(renderer->textCacheSize()));
 }
 
-TEST_F(ContextLoss, AnUnreadablePictureIsNotPreparedAndDrawsNothing) {
+TEST_F(ContextLoss, AnUnreadablePictureIsNotPrepared) {
     const std::string path = h.dataDir() + "NotAPicture.png";
     std::ofstream(path) << "not a png";
     engine::RefPtr<engine::Texture2D> broken(engine::allocate<engine::Texture2D>(path, 16, 16));

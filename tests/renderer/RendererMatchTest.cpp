@@ -78,7 +78,8 @@ Comparison compare(const Picture& a, const Picture& b) {
         for (int x = 0; x < a.width; ++x)
             if (a.unmatchedIn(b, x, y) || b.unmatchedIn(a, x, y)) {
                 ++differing;
-                ++perTile[static_cast<std::size_t>((y / kTile) * tilesX + x / kTile)];
+                ++perTile[static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesX) +
+                          static_cast<std::size_t>(x / kTile)];
             }
     result.share = static_cast<double>(differing) / (static_cast<double>(a.width) * a.height);
     const auto worst = std::max_element(perTile.begin(), perTile.end());
@@ -121,7 +122,7 @@ std::string roomsAndVictory() {
     std::string script = roomScript("level1_won.txt");
     const std::string pause = "frames 435\n";
     if (const std::size_t at = script.find(pause); at != std::string::npos)
-        script.replace(at, pause.size(), "frames 150\nshot fading\nframes 285\n");
+        script.replace(at, pause.size(), "frames 80\nshot fading\nframes 355\n");
     const std::string firstDoor = "tap 575.317139 267\nframes 12\n";
     const std::size_t at = script.find(firstDoor);
     if (at != std::string::npos) script.insert(at + firstDoor.size(), "shot room\n");
@@ -170,9 +171,17 @@ std::string withScreenshots(const std::string& script, const std::string& dir, c
     std::istringstream in(script);
     std::string out;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("shot ", 0) == 0) line = "screenshot " + dir + "/" + renderer + "-" + line.substr(5) + ".png";
         if (line.rfind("quit", 0) == 0) continue;
-        out += line + "\n";
+        if (line.rfind("shot ", 0) == 0)
+            out.append("screenshot ")
+                .append(dir)
+                .append("/")
+                .append(renderer)
+                .append("-")
+                .append(line.substr(5))
+                .append(".png\n");
+        else
+            out.append(line).append("\n");
     }
     return out + "quit\n";
 }

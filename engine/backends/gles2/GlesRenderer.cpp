@@ -140,10 +140,10 @@ GlesRenderer::GlesRenderer(std::shared_ptr<TextRasteriser> text) : rasteriser_(s
 
 GlesRenderer::~GlesRenderer() {
     for (GlesTextureSlot* slot : slots_) {
+        const std::unique_ptr<GlesTextureSlot> owned(slot);  // the texture no longer frees it
         if (slot->picture.name != 0) glDeleteTextures(1, &slot->picture.name);
         slot->texture->backendHandle = nullptr;
         slot->texture->backendRelease = nullptr;
-        delete slot;  // NOLINT(cppcoreguidelines-owning-memory): owned through the texture's slot
     }
     dropTextCache(true);
     if (program_) glDeleteProgram(program_);
@@ -435,8 +435,14 @@ void GlesCanvas::applyBlend(BlendMode blend) {
 FrameStats GlesCanvas::submit() {
     submitted_ = true;
     stats_.textureUploads = renderer_.uploadsThisFrame_;
-    if (!renderer_.isValid()) return stats_;
-    const GlTimer timer(stats_.glTime);
+    if (renderer_.isValid()) {
+        const GlTimer timer(stats_.glTime);
+        sendToGl();
+    }
+    return stats_;
+}
+
+void GlesCanvas::sendToGl() {
     // The host may have changed any state since the last frame.
     glViewport(0, 0, pixelWidth_, pixelHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -444,7 +450,7 @@ FrameStats GlesCanvas::submit() {
     glDisable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (runs_.empty()) return stats_;
+    if (runs_.empty()) return;
 
     glUseProgram(renderer_.program_);
     glUniform2f(renderer_.scaleUniform_, 2.0f / std::max(1.0f, design_.width), 2.0f / std::max(1.0f, design_.height));
@@ -495,7 +501,6 @@ FrameStats GlesCanvas::submit() {
         stats_.triangles += run.count / 3;
     }
     glDisable(GL_SCISSOR_TEST);
-    return stats_;
 }
 
 }  // namespace engine::gles2

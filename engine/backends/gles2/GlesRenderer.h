@@ -43,7 +43,8 @@ struct GlesTextureSlot;
 class GlesRenderer {
 public:
     // Builds the shaders and the buffer in the current context; isValid()
-    // says whether that worked (the reason is logged once).
+    // says whether that worked (the reason is logged once). Destroy it while
+    // that context is still current, or after contextLost().
     explicit GlesRenderer(std::shared_ptr<TextRasteriser> text);
     ~GlesRenderer();
     GlesRenderer(const GlesRenderer&) = delete;
@@ -149,6 +150,7 @@ private:
     }
     void useTopClip();
     void applyBlend(BlendMode blend);
+    void sendToGl();
 
     GlesRenderer& renderer_;
     Size design_;
