@@ -5,6 +5,7 @@
 //
 //   drawing   Canvas                    one per frame, handed to Director::drawScene
 //   textures  Texture2D's backend slot  the backend's own copy of a picture
+//             TextureUploader           uploads a decoded picture ahead of its first use
 //   text      TextMeasurer              label sizes (Label::setMeasurer)
 //             TextRasteriser            label pictures, for backends that draw text as textures
 //   sound     AudioBackend              music and effects (AudioEngine::setBackend)
@@ -72,6 +73,17 @@ public:
 // the slot alone. Texture2D::pixels() gives RGBA8, row 0 at the top (decoded
 // on demand); once uploaded, a backend may call releasePixels() and later
 // pixels() decodes the file again (after a lost GPU context, say).
+//
+// The texture cache decodes a scene's pictures on worker threads, then hands
+// each one to the installed uploader on the main thread before the scene's
+// first frame (TextureCache::setUploader; none, as headless, turns preloading
+// off). The uploader makes the texture ready to draw from its decoded pixels
+// (an SDL texture, a GL texture) and may release the pixels after.
+class TextureUploader {
+public:
+    virtual ~TextureUploader() = default;
+    virtual void uploadAhead(Texture2D& texture) = 0;
+};
 
 // ---- Text ------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "Format.h"
 
@@ -12,7 +13,23 @@ Trace::Sink& traceSink() {
     static Trace::Sink sink;
     return sink;
 }
+
+LogOutput& logOutput() {
+    static LogOutput output;
+    return output;
+}
+
+void writeLine(LogPriority priority, const std::string& text) {
+    const LogOutput& output = logOutput();
+    if (output)
+        output(priority, text);
+    else
+        std::fprintf(stderr, "dunmarrow: %s\n", text.c_str());
+    Trace::emit("log", text);
+}
 }  // namespace
+
+void setLogOutput(LogOutput output) { logOutput() = std::move(output); }
 
 void Trace::setSink(Sink sink) { traceSink() = std::move(sink); }
 
@@ -26,10 +43,11 @@ void log(const char* format, ...) {
     va_start(args, format);
     const std::string text = vstringf(format, args);
     va_end(args);
-    std::fprintf(stderr, "dunmarrow: %s\n", text.c_str());
-    Trace::emit("log", text);
+    writeLine(LogPriority::Info, text);
 }
 
-void messageBox(const std::string& message, const std::string& title) { log("%s: %s", title.c_str(), message.c_str()); }
+void messageBox(const std::string& message, const std::string& title) {
+    writeLine(LogPriority::Alert, title + ": " + message);
+}
 
 }  // namespace engine

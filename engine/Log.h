@@ -14,6 +14,12 @@ public:
     static void emit(const std::string& kind, const std::string& text = {});
 };
 
+// Where log lines end up: standard error, unless the platform has a log of
+// its own (a phone's). Alerts are the assertion message box's lines.
+enum class LogPriority { Info, Alert };
+using LogOutput = std::function<void(LogPriority priority, const std::string& line)>;
+void setLogOutput(LogOutput output);  // null goes back to standard error
+
 // The platform log: printf-style, one line; also traced as "log TEXT".
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The assertion message box; logged as "TITLE: MESSAGE" where no dialog exists.

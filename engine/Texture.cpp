@@ -102,6 +102,31 @@ bool liesInside(const Rect& rect, const Texture2D& texture) {
            y + h <= static_cast<float>(texture.getPixelsHigh());
 }
 
+// Pictures and frame lists in an asset source (a phone's app package) are
+// not files on disk: they are read whole and decoded from memory.
+bool readImageInfo(const std::string& path, int& w, int& h, int& channels) {
+    const FileUtils& files = FileUtils::instance();
+    if (!files.inAssetSource(path)) return stbi_info(path.c_str(), &w, &h, &channels) != 0;
+    const auto data = files.getFileData(path);
+    return data && stbi_info_from_memory(data->data(), static_cast<int>(data->size()), &w, &h, &channels) != 0;
+}
+
+unsigned char* decodeImage(const std::string& path, int& w, int& h, int& channels) {
+    const FileUtils& files = FileUtils::instance();
+    if (!files.inAssetSource(path)) return stbi_load(path.c_str(), &w, &h, &channels, 4);
+    const auto data = files.getFileData(path);
+    if (!data) return nullptr;
+    return stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &w, &h, &channels, 4);
+}
+
+tinyxml2::XMLError loadXml(tinyxml2::XMLDocument& doc, const std::string& path) {
+    const FileUtils& files = FileUtils::instance();
+    if (!files.inAssetSource(path)) return doc.LoadFile(path.c_str());
+    const auto data = files.getFileData(path);
+    if (!data) return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    return doc.Parse(reinterpret_cast<const char*>(data->data()), data->size());
+}
+
 }  // namespace
 
 // ---- Texture2D ----
@@ -113,8 +138,11 @@ namespace {
 Texture2D::Decoded decodeFile(const std::string& path) {
     Texture2D::Decoded d;
     int channels = 0;
-    d.data.reset(stbi_load(path.c_str(), &d.width, &d.height, &channels, 4));
-    if (d.data == nullptr) d.error = stbi_failure_reason();
+    d.data.reset(decodeImage(path, d.width, d.height, channels));
+    if (d.data == nullptr) {
+        const char* why = stbi_failure_reason();  // none when the package could not even be read
+        d.error = why ? why : "cannot be read";
+    }
     return d;
 }
 }  // namespace
@@ -220,7 +248,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (const auto it = textures_.find(file); it != textures_.end()) return it->second.get();
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     int w = 0, h = 0, channels = 0;
-    if (path.empty() || stbi_info(path.c_str(), &w, &h, &channels) == 0) {
+    if (path.empty() || !readImageInfo(path, w, h, channels)) {
         if (reportedMissing_.insert(file).second)
             log("missing image %s%s", file.c_str(), path.empty() ? "" : " (not a readable PNG)");
         return nullptr;
@@ -291,7 +319,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return false;
     }
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (loadXml(doc, path) != tinyxml2::XML_SUCCESS) {
         log("unreadable sprite-frame list %s: %s", plist.c_str(), doc.ErrorStr());
         return false;
     }

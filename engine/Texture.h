@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Backend.h"
 #include "Ref.h"
 #include "Types.h"
 
@@ -53,15 +54,6 @@ private:
     bool decoded_ = false;
     bool preloaded_ = false;  // handed to the cache's uploader
     friend class TextureCache;
-};
-
-// What a drawing backend offers the texture cache: makes a texture ready to
-// draw ahead of its first use, on the main thread, from its decoded pixels
-// (an SDL texture, a GL texture). The backend may release the pixels after.
-class TextureUploader {
-public:
-    virtual ~TextureUploader() = default;
-    virtual void uploadAhead(Texture2D& texture) = 0;
 };
 
 class TextureCache {

@@ -1,33 +1,199 @@
-// The native entry points the host's Java side calls: the library's load,
-// the renderer's surface creation and frames, and the activity going to the
-// background and back. The drawing backend for GLES is not part of this
-// library yet, so the context-reload steps are left empty here.
+// The native entry points the host's Java side calls, each named for the
+// host class that declares it: the activity hands over its package's assets
+// and files directory; the renderer, on the GL thread, creates and resizes
+// the surface, draws frames and passes the activity's pause and resume; the
+// GL view passes touches and keys on the GL thread as well. Everything here
+// therefore runs on the one thread the engine calls its main thread.
+#include <android/asset_manager_jni.h>
+#include <android/keycodes.h>
 #include <jni.h>
 
-#include <chrono>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "AndroidLog.h"
 #include "AppDelegate.h"
+#include "AssetManagerSource.h"
+#include "FrameClock.h"
+#include "GlesRenderer.h"
 #include "HostBridge.h"
+#include "JavaSound.h"
+#include "PhoneText.h"
+#include "PointerSlots.h"
 #include "RendererGlue.h"
+#include "engine/Engine.h"
 
 namespace {
 
-using dunmarrow::android::RendererGlue;
+using namespace dunmarrow::android;
 
-RendererGlue& glue() {
-    static RendererGlue instance([] { return std::make_unique<AppDelegate>(); }, {});
-    return instance;
+JNIEnv* gameThreadEnv() { return envForThisThread(HostJavaVm::get()); }
+
+class Phone {
+public:
+    Phone()
+        : glue_([] { return std::make_unique<AppDelegate>(); },
+                // The view preserves no context: after the app was away every
+                // GL name is gone, and the renderer builds them all again.
+                {[this] { renderer_->contextLost(); }, [this] { renderer_->restoreContext(); }, {}, {}}) {}
+
+    // A later activity of the same process (recreated by the system) brings
+    // the same package and directory; the engine keeps reading through the
+    // first manager, so that one is kept for the whole process.
+    void setContext(JNIEnv* env, jobject assets, jstring filesDir) {
+        if (assets_) return;
+        assets_ = assets ? env->NewGlobalRef(assets) : nullptr;  // the manager lives as long as this
+        manager_ = assets_ ? AAssetManager_fromJava(env, assets_) : nullptr;
+        filesDir_ = stringOf(env, filesDir);
+    }
+
+    void surfaceCreated(int width, int height) {
+        if (!glue_.application()) {
+            configureEngine();
+            renderer_ = std::make_unique<engine::gles2::GlesRenderer>(std::make_shared<PhoneTextRasteriser>(fonts_));
+        }
+        surface_ = {static_cast<float>(width), static_cast<float>(height)};
+        clock_.restart();
+        glue_.surfaceCreated(width, height);
+    }
+
+    void surfaceChanged(int width, int height) {
+        surface_ = {static_cast<float>(width), static_cast<float>(height)};
+        engine::Director::instance().setFrameSize(surface_);
+    }
+
+    void drawFrame() {
+        glue_.drawFrame(clock_.next(engine::Director::instance().getAnimationInterval()));
+        if (renderer_ && renderer_->isValid())
+            renderer_->drawRunningScene(static_cast<int>(surface_.width), static_cast<int>(surface_.height));
+    }
+
+    void pause() {
+        // Fingers still down when the app leaves would otherwise never end.
+        cancelAll();
+        paused_ = true;
+        glue_.enterBackground();
+    }
+
+    void resume() {
+        paused_ = false;
+        clock_.restart();  // the time spent in the background is no game time
+        glue_.enterForeground();
+    }
+
+    void touchBegan(int pointer, engine::Vec2 at) {
+        if (paused_) return;
+        if (const auto id = pointers_.press(pointer))
+            engine::TouchDispatcher::instance().touchesBegan({{*id, toDesign(at.x, at.y)}});
+    }
+
+    void touchesMoved(const std::vector<int>& pointers, const std::vector<float>& xs, const std::vector<float>& ys) {
+        std::vector<engine::TouchInput> moved;
+        for (std::size_t i = 0; i < pointers.size(); ++i)
+            if (const auto id = pointers_.find(pointers[i])) moved.push_back({*id, toDesign(xs[i], ys[i])});
+        if (!moved.empty()) engine::TouchDispatcher::instance().touchesMoved(moved);
+    }
+
+    void touchEnded(int pointer, engine::Vec2 at) {
+        if (const auto id = pointers_.release(pointer))
+            engine::TouchDispatcher::instance().touchesEnded({{*id, toDesign(at.x, at.y)}});
+    }
+
+    void touchesCancelled(const std::vector<int>& pointers, const std::vector<float>& xs,
+                          const std::vector<float>& ys) {
+        std::vector<engine::TouchInput> cancelled;
+        for (std::size_t i = 0; i < pointers.size(); ++i)
+            if (const auto id = pointers_.release(pointers[i])) cancelled.push_back({*id, toDesign(xs[i], ys[i])});
+        if (!cancelled.empty()) engine::TouchDispatcher::instance().touchesCancelled(cancelled);
+    }
+
+    bool keyDown(int keyCode) {
+        if (keyCode != AKEYCODE_BACK) return false;
+        if (!paused_) engine::KeypadDispatcher::instance().dispatchBackKey();
+        return true;
+    }
+
+private:
+    static std::string stringOf(JNIEnv* env, jstring text) {
+        if (!text) return {};
+        const char* chars = env->GetStringUTFChars(text, nullptr);
+        if (!chars) return {};
+        std::string copy(chars);
+        env->ReleaseStringUTFChars(text, chars);
+        return copy;
+    }
+
+    // The engine's services as a phone has them, before the game launches.
+    void configureEngine() {
+        routeLogToPlatform();
+        engine::FileUtils& files = engine::FileUtils::instance();
+        if (filesDir_.empty()) engine::log("the host gave no files directory; saving beside the process");
+        files.setWritablePath(filesDir_);
+        if (manager_)
+            files.setAssetSource(std::make_unique<AssetManagerSource>(manager_));
+        else
+            engine::log("the host gave no asset manager; every asset is missing");
+        fonts_ = std::make_shared<PhoneFonts>();
+        installPhoneTextMeasurer(fonts_);
+        auto sound = std::make_unique<JavaSound>(gameThreadEnv);
+        if (sound->isConnected()) engine::AudioEngine::instance().setBackend(std::move(sound));
+    }
+
+    // Host pixels (origin top-left) to design points (origin bottom-left),
+    // each axis stretched by its own factor as the design resolution is.
+    engine::Vec2 toDesign(float x, float y) const {
+        const engine::Size design = engine::Director::instance().getWinSize();
+        if (surface_.width <= 0 || surface_.height <= 0) return {x, y};
+        return {x * design.width / surface_.width, (surface_.height - y) * design.height / surface_.height};
+    }
+
+    void cancelAll() {
+        std::vector<engine::TouchInput> held;
+        for (const int id : pointers_.releaseAll()) held.push_back({id, {}});
+        if (!held.empty()) engine::TouchDispatcher::instance().touchesCancelled(held);
+    }
+
+    RendererGlue glue_;
+    std::shared_ptr<PhoneFonts> fonts_;
+    std::unique_ptr<engine::gles2::GlesRenderer> renderer_;  // made with the first context
+    PointerSlots pointers_;
+    FrameClock clock_;
+    engine::Size surface_{800, 480};
+    jobject assets_ = nullptr;
+    AAssetManager* manager_ = nullptr;
+    std::string filesDir_;
+    bool paused_ = false;
+};
+
+// The phone's process ends by being killed, never by tearing the game down;
+// nothing of it may run at exit either, when the VM may already be gone.
+Phone& phone() {
+    static Phone* const instance = std::make_unique<Phone>().release();
+    return *instance;
 }
 
-// Seconds since the previous frame; the first frame counts as one interval.
-double frameSeconds() {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point last{};
-    const Clock::time_point now = Clock::now();
-    const double seconds = last == Clock::time_point{} ? engine::Director::instance().getAnimationInterval()
-                                                       : std::chrono::duration<double>(now - last).count();
-    last = now;
-    return seconds;
+// The touches of one event, copied out of the host's arrays; pointers beyond
+// the shortest array are dropped.
+struct TouchArrays {
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+};
+
+TouchArrays copyTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    TouchArrays out;
+    if (!ids || !xs || !ys) return out;
+    const jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    if (n <= 0) return out;
+    std::vector<jint> rawIds(static_cast<std::size_t>(n));
+    out.xs.resize(static_cast<std::size_t>(n));
+    out.ys.resize(static_cast<std::size_t>(n));
+    env->GetIntArrayRegion(ids, 0, n, rawIds.data());
+    env->GetFloatArrayRegion(xs, 0, n, out.xs.data());
+    env->GetFloatArrayRegion(ys, 0, n, out.ys.data());
+    out.ids.assign(rawIds.begin(), rawIds.end());
+    return out;
 }
 
 }  // namespace
@@ -35,25 +201,71 @@ double frameSeconds() {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    dunmarrow::android::HostJavaVm::set(vm);
+    HostJavaVm::set(vm);
     return JNI_VERSION_1_6;
 }
 
+// ---- the activity ----
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_Dunmarrow_nativeSetContext(JNIEnv* env, jclass /*cls*/,
+                                                                               jobject assets, jstring filesDir) {
+    phone().setContext(env, assets, filesDir);
+}
+
+// ---- the renderer ----
+
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeInit(JNIEnv* /*env*/, jclass /*cls*/,
                                                                                  jint width, jint height) {
-    glue().surfaceCreated(width, height);
+    phone().surfaceCreated(width, height);
+}
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeResize(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                   jint width, jint height) {
+    phone().surfaceChanged(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeRender(JNIEnv* /*env*/, jclass /*cls*/) {
-    glue().drawFrame(frameSeconds());
+    phone().drawFrame();
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {
-    glue().enterBackground();
+    phone().pause();
 }
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnResume(JNIEnv* /*env*/, jclass /*cls*/) {
-    glue().enterForeground();
+    phone().resume();
+}
+
+// ---- the GL view ----
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesBegin(JNIEnv* /*env*/,
+                                                                                              jclass /*cls*/, jint id,
+                                                                                              jfloat x, jfloat y) {
+    phone().touchBegan(id, {x, y});
+}
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesMove(
+    JNIEnv* env, jclass /*cls*/, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    const TouchArrays touches = copyTouches(env, ids, xs, ys);
+    phone().touchesMoved(touches.ids, touches.xs, touches.ys);
+}
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesEnd(JNIEnv* /*env*/,
+                                                                                            jclass /*cls*/, jint id,
+                                                                                            jfloat x, jfloat y) {
+    phone().touchEnded(id, {x, y});
+}
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeTouchesCancel(
+    JNIEnv* env, jclass /*cls*/, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    const TouchArrays touches = copyTouches(env, ids, xs, ys);
+    phone().touchesCancelled(touches.ids, touches.xs, touches.ys);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowGLSurfaceView_nativeKeyDown(JNIEnv* /*env*/,
+                                                                                             jclass /*cls*/,
+                                                                                             jint keyCode) {
+    return phone().keyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

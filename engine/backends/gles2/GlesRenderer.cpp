@@ -139,6 +139,8 @@ float length(Vec2 v) { return std::hypot(v.x, v.y); }
 GlesRenderer::GlesRenderer(std::shared_ptr<TextRasteriser> text) : rasteriser_(std::move(text)) { buildObjects(); }
 
 GlesRenderer::~GlesRenderer() {
+    if (Director* director = Director::existing(); director && director->getTextureCache().getUploader() == this)
+        director->getTextureCache().setUploader(nullptr);
     for (GlesTextureSlot* slot : slots_) {
         const std::unique_ptr<GlesTextureSlot> owned(slot);  // the texture no longer frees it
         if (slot->picture.name != 0) glDeleteTextures(1, &slot->picture.name);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "../../Backend.h"
+#include "../../Texture.h"
 
 namespace engine::gles2 {
 
@@ -40,13 +41,13 @@ struct FrameStats {
 
 struct GlesTextureSlot;
 
-class GlesRenderer {
+class GlesRenderer : public TextureUploader {
 public:
     // Builds the shaders and the buffer in the current context; isValid()
     // says whether that worked (the reason is logged once). Destroy it while
     // that context is still current, or after contextLost().
     explicit GlesRenderer(std::shared_ptr<TextRasteriser> text);
-    ~GlesRenderer();
+    ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
@@ -56,6 +57,8 @@ public:
     // thread); false when its pixels cannot be read. Its decoded pixels are
     // released once uploaded.
     bool prepare(Texture2D& texture);
+    // The texture cache's preloader hands each decoded picture here.
+    void uploadAhead(Texture2D& texture) override { prepare(texture); }
 
     // Clears the current framebuffer to black and draws the Director's
     // running scene over `pixelWidth` x `pixelHeight` pixels.

@@ -119,6 +119,8 @@ struct Window::Impl {
         }
         log("window %d x %d, renderer gles2 (%s)", static_cast<int>(windowSize().width),
             static_cast<int>(windowSize().height), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        // The window's renderer readies textures ahead of their first use.
+        Director::instance().getTextureCache().setUploader(gles.get());
         return true;
     }
 
