@@ -14,6 +14,8 @@ public:
     ~LSGameNPC() override;
     bool initWithFile(const char* file) override;
     bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
+    // The dump's view of this node (engine::Node::describeState).
+    void describeState(engine::NodeState& state) const override;
 
     void setNPCType(int type);
     int getNPCType() const { return npcType; }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "AppDelegate.h"
 #include "Options.h"
+#include "Recorder.h"
 #include "ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
@@ -38,10 +40,21 @@ bool prepareDataDir(std::string& dir) {
 
 class HeadlessHost : public ScriptHost {
 public:
-    explicit HeadlessHost(AppDelegate& app) : app_(app) {}
-    void advanceFrames(long frames) override { engine::headless::stepFrames(frames); }
-    void enterBackground() override { app_.applicationDidEnterBackground(); }
-    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    HeadlessHost(AppDelegate& app, Recorder& recorder) : app_(app), recorder_(recorder) {}
+    void advanceFrames(long frames) override {
+        for (long i = 0; i < frames; ++i) {
+            engine::headless::stepFrames(1);
+            recorder_.frameDone();
+        }
+    }
+    void enterBackground() override {
+        recorder_.enterBackground();
+        app_.applicationDidEnterBackground();
+    }
+    void enterForeground() override {
+        recorder_.enterForeground();
+        app_.applicationWillEnterForeground();
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (engine::sdl::renderScreenshot(path)) return true;
         error = "cannot write screenshot " + path;
@@ -50,16 +63,19 @@ public:
 
 private:
     AppDelegate& app_;
+    Recorder& recorder_;
 };
 
 class WindowHost : public ScriptHost {
 public:
-    WindowHost(AppDelegate& app, engine::sdl::Window& window) : app_(app), window_(window) {}
+    WindowHost(AppDelegate& app, engine::sdl::Window& window, Recorder& recorder)
+        : app_(app), window_(window), recorder_(recorder) {}
 
     // One real frame, paced to the animation interval. False once the window is closed.
     bool frame() {
         if (!window_.pumpEvents()) return false;
         engine::Director::instance().mainLoop(kFrame);
+        recorder_.frameDone();
         window_.present();
         if (!shownFirstFrame_) {
             shownFirstFrame_ = true;
@@ -78,8 +94,14 @@ public:
     void advanceFrames(long frames) override {
         for (long i = 0; i < frames && open_; ++i) open_ = frame();
     }
-    void enterBackground() override { app_.applicationDidEnterBackground(); }
-    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    void enterBackground() override {
+        recorder_.enterBackground();
+        app_.applicationDidEnterBackground();
+    }
+    void enterForeground() override {
+        recorder_.enterForeground();
+        app_.applicationWillEnterForeground();
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (window_.saveScreenshot(path)) return true;
         error = "cannot write screenshot " + path;
@@ -90,6 +112,7 @@ public:
 private:
     AppDelegate& app_;
     engine::sdl::Window& window_;
+    Recorder& recorder_;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool open_ = true;
     bool shownFirstFrame_ = false;
@@ -145,9 +168,23 @@ int main(int argc, char** argv) {
         std::cerr << "dunmarrow: no assets at " << assetDir << " (build them with ./run, or pass --assets DIR)\n";
     configureEngine(*options, dataDir, assetDir);
 
+    // The seed is always known, so that any game can be replayed.
+    const long seed = options->seed.value_or(static_cast<long>(time(nullptr)));
+    if (!options->seed) std::cerr << "dunmarrow: seed " << seed << "\n";
     LaunchOptions launch;
-    launch.seed = options->seed;
+    launch.seed = seed;
     launch.level = options->level;
+
+    Recorder recorder;
+    if (!options->record.empty()) {
+        if (!recorder.open(options->record, {dataDir, seed, options->level}, error)) {
+            std::cerr << "dunmarrow: cannot record: " << error << "\n";
+            return 2;
+        }
+        // Touch timing follows the frames, as in the replay, instead of the processor.
+        engine::Clock::setSimulated(true);
+        recorder.attach();
+    }
 
     if (options->headless) {
         engine::AudioEngine::instance().setBackend(engine::headless::silentAudio());
@@ -155,9 +192,10 @@ int main(int argc, char** argv) {
         {
             AppDelegate app(launch);
             app.applicationDidFinishLaunching();
-            HeadlessHost host(app);
+            HeadlessHost host(app, recorder);
             rc = runScript(host, options->script);
         }
+        recorder.close();
         engine::Director::reset();
         return rc;
     }
@@ -166,9 +204,11 @@ int main(int argc, char** argv) {
     window.setScreenshotDir(dataDir);
     AppDelegate* appPtr = nullptr;
     engine::sdl::WindowCallbacks callbacks{[&] {
+                                               recorder.enterBackground();
                                                if (appPtr) appPtr->applicationDidEnterBackground();
                                            },
                                            [&] {
+                                               recorder.enterForeground();
                                                if (appPtr) appPtr->applicationWillEnterForeground();
                                            }};
     if (!window.open("Dunmarrow", 800, 480, callbacks, error)) {
@@ -182,13 +222,14 @@ int main(int argc, char** argv) {
         AppDelegate app(launch);
         appPtr = &app;
         app.applicationDidFinishLaunching();
-        WindowHost host(app, window);
+        WindowHost host(app, window, recorder);
         if (!options->script.empty())
             rc = runScript(host, options->script);
         else
             while (host.frame()) {}
         appPtr = nullptr;
     }
+    recorder.close();
     engine::Director::reset();
     return rc;
 }
