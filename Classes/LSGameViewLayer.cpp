@@ -1535,7 +1535,7 @@ void LSGameViewLayer::describeState(engine::NodeState& state) const {
             if (!doors[i]) continue;
             doors[i]->setRole("door");
             doors[i]->noteState("door", static_cast<int>(i) + 1);
-            if (isDoorsShown) doors[i]->noteState("kind", doorKinds[i]);
+            if (!rooms.empty()) doors[i]->noteState("kind", doorKinds[i]);  // the rooms exist once shown
         }
     }
     for (std::size_t i = 0; i < rooms.size(); ++i) {
