@@ -95,7 +95,7 @@ private:
         {[this] { recorder_.enterBackground(); }, [this] { recorder_.enterForeground(); }}};
 };
 
-TEST(Recording, AWindowGameReplaysHeadlessWithTheSameTraceAndSave) {
+TEST(Recording, AGameThroughDesktopInputReplaysHeadlessWithTheSameTraceAndSave) {
     if (!DesktopRun::programExists()) GTEST_SKIP() << "no desktop program at " << DesktopRun::program();
     GameHarness h(kSeed);
     // A save that carries the first machine gun, made the way the game makes one.
