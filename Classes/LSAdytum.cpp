@@ -436,3 +436,18 @@ void LSAdytum::updateMoney() {
 void LSAdytum::RevursivelyPauseAllChildren(engine::Node* node) { nodetree::pauseSubtree(node); }
 
 void LSAdytum::RevursivelyResumeAllChildren(engine::Node* node) { nodetree::resumeSubtree(node); }
+
+// The dump's view: the room's kind (1 bomb, 2 bandits, 3 hostage), whether it
+// is open, the bomb's seconds; its own nodes by their member names.
+void LSAdytum::describeState(engine::NodeState& state) const {
+    engine::LayerColor::describeState(state);
+    const std::pair<engine::Node*, const char*> named[] = {
+        {gunFocus, "gunFocus"}, {backButton, "backButton"}, {hostage, "hostage"},
+        {bomb, "bomb"},         {timeLabel, "timeLabel"},
+    };
+    for (const auto& [node, role] : named)
+        if (node) node->setRole(role);
+    state.set("kind", mode);
+    state.set("open", isVisible());
+    if (mode == 1) state.set("secondsLeft", secondsLeft);
+}

@@ -19,6 +19,8 @@ public:
     void onTouchesMoved(const engine::TouchList& touches) override;
     void onTouchesEnded(const engine::TouchList& touches) override;
     void onTouchesCancelled(const engine::TouchList& touches) override;
+    // The dump's view of this node (engine::Node::describeState).
+    void describeState(engine::NodeState& state) const override;
 
     // Room modes, the kinds behind the doors.
     static constexpr int kBombRoom = 1, kBanditRoom = 2, kHostageRoom = 3;

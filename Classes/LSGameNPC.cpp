@@ -265,3 +265,13 @@ void LSGameNPC::initPortait(int type, bool portrait) {
     isPortrait = portrait;
     if (!portrait) setScale(0.5f);
 }
+
+// The dump's view: the enemy's type (0 patrol, 1 window, 2..4 room enemies),
+// whether the hit test treats it as far, and
+// for a window enemy whether it stands out of its cover.
+void LSGameNPC::describeState(engine::NodeState& state) const {
+    engine::Sprite::describeState(state);
+    state.set("type", npcType);
+    state.set("far", getScale() < 1.0f);
+    if (npcType == 1) state.set("out", getPosition() == displayPos);
+}

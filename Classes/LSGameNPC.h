@@ -14,6 +14,8 @@ public:
     ~LSGameNPC() override;
     bool initWithFile(const char* file) override;
     bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
+    // The dump's view of this node (engine::Node::describeState).
+    void describeState(engine::NodeState& state) const override;
 
     // Enemy types: on the battlefield a patrol or a window enemy, in a room a
     // bandit, the hostage's guard or a bandit of the second look.

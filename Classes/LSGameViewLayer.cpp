@@ -1336,6 +1336,7 @@ void LSGameViewLayer::helicopterAppear() {
     helicopter->setPosition(fromRight ? engine::Vec2(800, 480) : engine::Vec2(0, 480));
     helicopter->setScale(0.1f);
     mapLayer->addChild(helicopter, 3);
+    helicopter->setRole("helicopter");
     helicopter->runAction(engine::RepeatForever::create(engine::Animate::create(
         numberedAnimation(fromRight ? "LSHelicopter%d.png" : "LSHelicopter2%d.png", {6, 7, 8, 9, 10}, 0.4f))));
 
@@ -1570,4 +1571,77 @@ void LSGameViewLayer::update(float) {
     };
     blinkHint(leftHint, mapLayer->hasNpcAtLeftSide(), isLeftHintBlinking);
     blinkHint(rightHint, mapLayer->hasNpcAtRightSide(), isRightHintBlinking);
+}
+
+// ---- the tree dump
+
+namespace {
+
+void nameNode(engine::Node* node, const char* role) {
+    if (node) node->setRole(role);
+}
+
+}  // namespace
+
+// The HUD and the battle's state as a player reads them off the screen, so a
+// script or a test sees what the picture shows. Names are given here, before
+// the dump describes the children, so nodes made later are named too.
+void LSGameViewLayer::describeState(engine::NodeState& state) const {
+    engine::LayerColor::describeState(state);
+    const std::pair<engine::Node*, const char*> named[] = {
+        {hideButton, "hideButton"},
+        {shootButton, "shootButton"},
+        {loadBulletButton, "loadBulletButton"},
+        {switchWeaponButton, "switchWeaponButton"},
+        {menuButton, "menuButton"},
+        {weaponIcon, "weaponIcon"},
+        {bulletLabel, "bulletLabel"},
+        {lifeBarBack, "lifeBarBack"},
+        {lifeBar, "lifeBar"},
+        {timeLabel, "timeLabel"},
+        {npcNumLabel, "npcNumLabel"},
+        {moneyLabel, "moneyLabel"},
+        {leftHint, "leftHint"},
+        {rightHint, "rightHint"},
+        {gunFocus, "gunFocus"},
+        {awpMask, "awpMask"},
+        {gunSprite, "gunSprite"},
+        {shootSpark, "shootSpark"},
+        {wall, "wall"},
+        {reloadTimer, "reloadTimer"},
+        {afvSprite, "afvSprite"},
+        {mapLayer, "mapLayer"},
+    };
+    for (const auto& [node, role] : named) nameNode(node, role);
+    if (mapLayer) {
+        const auto& doors = mapLayer->getDoors();
+        for (std::size_t i = 0; i < doors.size() && i < 3; ++i) {
+            if (!doors[i]) continue;
+            doors[i]->setRole("door");
+            doors[i]->noteState("door", static_cast<int>(i) + 1);
+            if (!rooms.empty()) doors[i]->noteState("kind", doorKinds[i]);  // the rooms exist once shown
+        }
+    }
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        if (!rooms[i]) continue;
+        rooms[i]->setRole("room");
+        rooms[i]->noteState("door", static_cast<int>(i) + 1);
+    }
+    state.set("life", life);
+    state.set("weaponSlot", weaponSlot);
+    state.set("weaponNo", weapon ? weapon->getWeaponNo() : 0);
+    state.set("magazine", weapon ? weapon->getBulletNum() : 0);
+    state.set("coolDown", weapon != nullptr && !weapon->getCanShoot());
+    state.set("pistolNo", pistolNo);
+    state.set("machineGunNo", machineGunNo);
+    state.set("awpNo", awpNo);
+    state.set("shooting", isShooting);
+    state.set("reloading", isReloading);
+    state.set("hidden", isHidden);
+    state.set("hideReady", isHideReady);
+    state.set("enemiesLeft", enemiesLeft);
+    state.set("timeLeft", timeLeft);
+    state.set("headshots", headshotCount);
+    state.set("doorsShown", isDoorsShown);
+    state.set("currentDoor", currentDoor);
 }

@@ -32,6 +32,8 @@ public:
     // A cancelled touch ends like a lifted one, so that fire never sticks.
     void onTouchesCancelled(const engine::TouchList& touches) override;
     void onBackKey() override;
+    // The dump's view of this node (engine::Node::describeState).
+    void describeState(engine::NodeState& state) const override;
 
     // ---- set-up and HUD ----
     engine::Sprite* getGunFocus() const { return gunFocus; }

@@ -355,3 +355,23 @@ bool LSGameViewMapLayer::hasNpcAtRightSide() const {
         if (npc->getPositionX() + getPositionX() > winSize().width) return true;
     return false;
 }
+
+// The dump's view: the cover boxes in screen points, where a bullet stops
+// before it reaches a window enemy (the boxes of shootTheCover).
+void LSGameViewMapLayer::describeState(engine::NodeState& state) const {
+    engine::Layer::describeState(state);
+    engine::Size frame;
+    if (engine::SpriteFrame* npcFrame = engine::SpriteFrameCache::instance().spriteFrameByName("NPC2.png"))
+        frame = npcFrame->getOriginalSize();
+    const float* g = slotRecord();
+    const float halfHeight = winSize().height / 2;
+    const engine::AffineTransform toScreen = nodeToWorldTransform();
+    std::vector<engine::Rect> covers;
+    for (int k = 0; k < 7; ++k) {
+        const float sc = g[22 + 4 * k] > halfHeight ? kFarScale : 1.0f;
+        const engine::Rect box(g[23 + 4 * k] - frame.width / 2 * sc, g[24 + 4 * k] - frame.height / 2 * sc,
+                               frame.width * sc, frame.height * sc);
+        covers.push_back(toScreen.applyToRect(box));
+    }
+    state.set("covers", std::move(covers));
+}

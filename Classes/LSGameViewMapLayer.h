@@ -18,6 +18,8 @@ public:
     void onTouchesBegan(const engine::TouchList& touches) override;
     void onTouchesMoved(const engine::TouchList& touches) override;
     void onTouchesEnded(const engine::TouchList& touches) override;
+    // The dump's view of this node (engine::Node::describeState).
+    void describeState(engine::NodeState& state) const override;
 
     static void setLevel(int n) { level = n; }
     static int level;

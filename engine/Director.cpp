@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 #include "Canvas.h"
 #include "Label.h"
+#include "ProgressTimer.h"
 #include "Sprite.h"
 
 namespace engine {
@@ -172,10 +175,33 @@ namespace {
 // Three decimals: enough for design points, and free of float noise.
 double tidy(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
+nlohmann::ordered_json describe(const NodeState& state) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : state.fields()) {
+        std::visit(
+            [&, k = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::vector<Rect>>) {
+                    auto boxes = nlohmann::ordered_json::array();
+                    for (const Rect& r : v)
+                        boxes.push_back({tidy(r.origin.x), tidy(r.origin.y), tidy(r.size.width), tidy(r.size.height)});
+                    j[k] = std::move(boxes);
+                } else {
+                    j[k] = v;
+                }
+            },
+            value);
+    }
+    return j;
+}
+
 nlohmann::ordered_json describe(const Node& node) {
     nlohmann::ordered_json j;
     j["kind"] = node.kind();
     if (!node.getName().empty()) j["name"] = node.getName();
+    NodeState state;
+    node.describeState(state);
+    if (!node.getRole().empty()) j["role"] = node.getRole();
     if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         if (!sprite->getFrameName().empty())
             j["frame"] = sprite->getFrameName();
@@ -185,6 +211,7 @@ nlohmann::ordered_json describe(const Node& node) {
         j["file"] = batch->getTextureFile();
     }
     if (const auto* label = dynamic_cast<const Label*>(&node)) j["text"] = label->getString();
+    if (const auto* timer = dynamic_cast<const ProgressTimer*>(&node)) j["percentage"] = tidy(timer->getPercentage());
     const AffineTransform toScreen = node.nodeToWorldTransform();
     const Vec2 anchor = toScreen.apply(node.getAnchorPointInPoints());
     const Size& size = node.getContentSize();
@@ -197,6 +224,7 @@ nlohmann::ordered_json describe(const Node& node) {
     j["rotation"] = tidy(node.getRotation());
     j["visible"] = node.isVisible();
     j["opacity"] = node.getOpacity();
+    if (!state.empty()) j["state"] = describe(state);
     auto children = nlohmann::ordered_json::array();
     for (const Node* child : node.getChildren()) children.push_back(describe(*child));
     j["children"] = std::move(children);

@@ -8,6 +8,7 @@
 #include "Label.h"
 #include "Layer.h"
 #include "Node.h"
+#include "NodeState.h"
 #include "ParticleSystem.h"
 #include "ProgressTimer.h"
 #include "Ref.h"

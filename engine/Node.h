@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeState.h"
 #include "Ref.h"
 #include "Types.h"
 
@@ -24,6 +25,15 @@ public:
     virtual const char* kind() const { return "Node"; }
     const std::string& getName() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // What the node is for ("timeLabel", "door"), set by the game; empty
+    // when it did not say. Values noted here stay until noted again.
+    const std::string& getRole() const { return role_; }
+    void setRole(std::string role) { role_ = std::move(role); }
+    void noteState(const std::string& key, int value) { notedState_.set(key, value); }
+    // The dump's "state": the noted values, then whatever the node adds as it
+    // stands at the moment of the dump. The dump asks a node before it
+    // describes the node's children, so a node may name the nodes it owns here.
+    virtual void describeState(NodeState& state) const { state = notedState_; }
 
     // ---- hierarchy. Children are ordered by z-order, then by arrival. ----
     virtual void addChild(Node* child, int zOrder, int tag);
@@ -130,6 +140,8 @@ protected:
 private:
     friend class NodeAccess;
     std::string name_;
+    std::string role_;
+    NodeState notedState_;
     std::vector<Node*> children_;  // retained
     Node* parent_ = nullptr;
     int zOrder_ = 0;

@@ -189,6 +189,7 @@ void deliverStandard(Handler& h, Phase phase, const TouchList& touches) {
 // whatever no swallowing handler took. Both lists are copied first, so
 // handlers added meanwhile wait for the next event.
 void TouchDispatcher::touchesBegan(const std::vector<TouchInput>& inputs) {
+    observe(TouchPhase::Began, inputs);
     if (!enabled_) return;
     Impl& d = *impl_;
     std::vector<RefPtr<Touch>> touches;
@@ -270,15 +271,18 @@ void dispatchLater(Impl& d, Phase phase, const std::vector<TouchInput>& inputs, 
 }  // namespace
 
 void TouchDispatcher::touchesMoved(const std::vector<TouchInput>& touches) {
+    observe(TouchPhase::Moved, touches);
     if (enabled_) dispatchLater(*impl_, Phase::Moved, touches, true);
 }
 
 void TouchDispatcher::touchesEnded(const std::vector<TouchInput>& touches) {
+    observe(TouchPhase::Ended, touches);
     // Dropped while disabled, but the touch is still forgotten.
     dispatchLater(*impl_, Phase::Ended, touches, enabled_);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<TouchInput>& touches) {
+    observe(TouchPhase::Cancelled, touches);
     dispatchLater(*impl_, Phase::Cancelled, touches, enabled_);
 }
 
@@ -299,6 +303,7 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* d) {
 }
 
 void KeypadDispatcher::dispatchBackKey() {
+    if (observer_) observer_();
     const bool outermost = !dispatching_;
     dispatching_ = true;
     const std::vector<KeypadDelegate*> snapshot = delegates_;

@@ -11,6 +11,7 @@
 //      no swallowing handler took, as one set.
 // Handlers switched on during a dispatch take part from the next event;
 // handlers switched off during a dispatch are not called afterwards.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -67,6 +68,11 @@ struct TouchInput {
     Vec2 location;
 };
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// Sees every touch event the platform hands in, before dispatch (and also
+// while dispatch is off), e.g. to record a game.
+using TouchObserver = std::function<void(TouchPhase, const std::vector<TouchInput>&)>;
+
 class TouchDispatcher {
 public:
     TouchDispatcher();
@@ -90,13 +96,18 @@ public:
     void touchesMoved(const std::vector<TouchInput>& touches);
     void touchesEnded(const std::vector<TouchInput>& touches);
     void touchesCancelled(const std::vector<TouchInput>& touches);
+    void setObserver(TouchObserver observer) { observer_ = std::move(observer); }
 
     static TouchDispatcher& instance();
 
 private:
+    void observe(TouchPhase phase, const std::vector<TouchInput>& touches) const {
+        if (observer_) observer_(phase, touches);
+    }
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool enabled_ = true;
+    TouchObserver observer_;
 };
 
 // The device's back key, delivered to every layer whose keypad is on, in the
@@ -113,9 +124,12 @@ public:
     void addDelegate(KeypadDelegate* d);
     void removeDelegate(KeypadDelegate* d);
     void dispatchBackKey();
+    // Sees every back key before it is dispatched.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
     static KeypadDispatcher& instance();
 
 private:
+    std::function<void()> observer_;
     std::vector<KeypadDelegate*> delegates_;
     std::vector<KeypadDelegate*> removedDuringDispatch_;
     bool dispatching_ = false;

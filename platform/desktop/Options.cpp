@@ -24,6 +24,7 @@ std::string usage() {
            "  --seed N         seed the random generator with N instead of the time\n"
            "  --level N        start straight in the battle of level N (1..20)\n"
            "  --script FILE    run an automation script (- for standard input), then exit\n"
+           "  --record FILE    write everything the player does as a script that replays the game\n"
            "  --trace          print one line per event (status, effect, music, log, scene)\n"
            "  --help           this text\n";
 }
@@ -59,6 +60,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (arg == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else if (arg == "--seed") {
             long n = 0;
             if (!value(v) || !parseLong(v, n)) {

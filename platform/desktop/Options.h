@@ -7,6 +7,7 @@ struct Options {
     std::string dataDir;   // writable directory; empty = the per-user data folder
     std::string assetDir;  // empty = "assets" beside the program
     std::string script;    // empty = none, "-" = standard input
+    std::string record;    // empty = none; else the file the player's game is written to
     std::optional<long> seed;
     int level = 0;
     std::string renderer = "software";  // "software" or "gles2"

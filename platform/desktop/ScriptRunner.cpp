@@ -25,17 +25,22 @@ bool toNumber(const std::string& s, double& out) {
     return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
 }
 
-bool toInt(const std::string& s, long& out) {
+// A whole number in [lowest, highest]; the range is tested before the
+// conversion, so no out-of-range double is ever turned into an integer.
+bool toInt(const std::string& s, long lowest, long highest, long& out) {
     double d = 0;
     if (!toNumber(s, d) || d != std::floor(d)) return false;
+    if (d < static_cast<double>(lowest) || d > static_cast<double>(highest)) return false;
     out = static_cast<long>(d);
     return true;
 }
 
-bool writeDump(const std::string& target, std::string& error) {
+}  // namespace
+
+bool ScriptRunner::writeDump(const std::string& target, std::string& error) {
     const engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (target == "-") {
-        std::cout << engine::dumpTree(scene, false) << std::endl;  // one line, flushed for a driving pipe
+        out_ << engine::dumpTree(scene, false) << std::endl;  // one line, flushed for a driving pipe
         return true;
     }
     std::ofstream out(target);
@@ -46,8 +51,6 @@ bool writeDump(const std::string& target, std::string& error) {
     out << engine::dumpTree(scene, true) << '\n';
     return static_cast<bool>(out);
 }
-
-}  // namespace
 
 int ScriptRunner::run(std::istream& in, std::string& error) {
     int lineNo = 0;
@@ -78,7 +81,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string
     };
     auto point = [&](std::size_t at, engine::Vec2& p) {
         double x = 0, y = 0;
-        if (!toNumber(w[at], x) || !toNumber(w[at + 1], y)) {
+        if (!toNumber(w[at], x) || !toNumber(w[at + 1], y) || std::fabs(x) > ScriptRunner::kMaxCoordinate ||
+            std::fabs(y) > ScriptRunner::kMaxCoordinate) {
             error = "bad coordinates";
             return false;
         }
@@ -88,10 +92,12 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string
     auto touch = [&](auto inject) {
         long id = 0;
         engine::Vec2 p;
-        if (!expect(4) || !toInt(w[1], id) || id < 0 || !point(2, p)) {
-            if (error.empty()) error = "bad touch id";
+        if (!expect(4)) return Outcome::Failed;
+        if (!toInt(w[1], 0, kMaxTouchId, id)) {
+            error = "touch id must be 0.." + std::to_string(kMaxTouchId);
             return Outcome::Failed;
         }
+        if (!point(2, p)) return Outcome::Failed;
         inject(static_cast<int>(id), p);
         return Outcome::Continue;
     };
@@ -99,15 +105,15 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string
 
     if (cmd == "wait") {
         double seconds = 0;
-        if (!expect(2) || !toNumber(w[1], seconds) || seconds < 0) {
-            if (error.empty()) error = "wait needs seconds";
+        if (!expect(2) || !toNumber(w[1], seconds) || seconds < 0 || seconds > kMaxSeconds) {
+            if (error.empty()) error = "wait needs seconds from 0 to " + std::to_string(std::lround(kMaxSeconds));
             return Outcome::Failed;
         }
         host_.advanceFrames(std::lround(seconds * kFramesPerSecond));
     } else if (cmd == "frames") {
         long n = 0;
-        if (!expect(2) || !toInt(w[1], n) || n < 0) {
-            if (error.empty()) error = "frames needs a count";
+        if (!expect(2) || !toInt(w[1], 0, kMaxFrames, n)) {
+            if (error.empty()) error = "frames needs a count from 0 to " + std::to_string(kMaxFrames);
             return Outcome::Failed;
         }
         host_.advanceFrames(n);
@@ -123,6 +129,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string
         return touch([&](int id, engine::Vec2 p) { touches.touchesMoved({{id, p}}); });
     } else if (cmd == "up") {
         return touch([&](int id, engine::Vec2 p) { touches.touchesEnded({{id, p}}); });
+    } else if (cmd == "cancel") {
+        return touch([&](int id, engine::Vec2 p) { touches.touchesCancelled({{id, p}}); });
     } else if (cmd == "key") {
         if (!expect(2) || w[1] != "back") {
             error = "only 'key back' is known";

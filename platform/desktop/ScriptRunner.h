@@ -1,9 +1,14 @@
 #pragma once
 // Runs automation scripts: one command per line, '#' starts a comment.
 //   wait SECONDS | frames N | tap X Y | down ID X Y | move ID X Y | up ID X Y
-//   key back | background | foreground | dump FILE|- | screenshot FILE | quit
-// A malformed line stops the script with its line number.
+//   cancel ID X Y | key back | background | foreground | dump FILE|- |
+//   screenshot FILE | quit
+// A malformed line stops the script with its line number, and so does a number
+// outside its range: seconds 0..kMaxSeconds, frames 0..kMaxFrames, touch ids
+// 0..kMaxTouchId (the ten fingers the game tracks), coordinates within
+// +-kMaxCoordinate design points.
 #include <functional>
+#include <iostream>
 #include <istream>
 #include <string>
 
@@ -18,13 +23,23 @@ public:
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(ScriptHost& host) : host_(host) {}
+    static constexpr double kMaxSeconds = 86400;     // a day of game time
+    static constexpr long kMaxFrames = 86400L * 60;  // the same in frames
+    static constexpr long kMaxTouchId = 9;
+    static constexpr double kMaxCoordinate = 100000;
+
+    enum class Outcome { Continue, Quit, Failed };
+
+    // `dump -` writes its line to `out`.
+    explicit ScriptRunner(ScriptHost& host, std::ostream& out = std::cout) : host_(host), out_(out) {}
     // Executes each line as it is read. Returns 0 when the script ended or
     // quit, non-zero after an error (the message names the line).
     int run(std::istream& in, std::string& error);
+    // One line, for programs that drive the game line by line in-process.
+    Outcome execute(const std::string& line, std::string& error);
 
 private:
-    enum class Outcome { Continue, Quit, Failed };
-    Outcome execute(const std::string& line, std::string& error);
+    bool writeDump(const std::string& target, std::string& error);
     ScriptHost& host_;
+    std::ostream& out_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -12,6 +13,7 @@
 
 #include "AppDelegate.h"
 #include "Options.h"
+#include "Recorder.h"
 #include "ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
@@ -44,10 +46,22 @@ engine::sdl::RendererKind rendererKind(const Options& options) {
 
 class HeadlessHost : public ScriptHost {
 public:
-    HeadlessHost(AppDelegate& app, engine::sdl::RendererKind renderer) : app_(app), renderer_(renderer) {}
-    void advanceFrames(long frames) override { engine::headless::stepFrames(frames); }
-    void enterBackground() override { app_.applicationDidEnterBackground(); }
-    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    HeadlessHost(AppDelegate& app, Recorder& recorder, engine::sdl::RendererKind renderer)
+        : app_(app), recorder_(recorder), renderer_(renderer) {}
+    void advanceFrames(long frames) override {
+        for (long i = 0; i < frames; ++i) {
+            engine::headless::stepFrames(1);
+            recorder_.frameDone();
+        }
+    }
+    void enterBackground() override {
+        recorder_.enterBackground();
+        app_.applicationDidEnterBackground();
+    }
+    void enterForeground() override {
+        recorder_.enterForeground();
+        app_.applicationWillEnterForeground();
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (engine::sdl::renderScreenshot(path, 800, 480, renderer_)) return true;
         error = "cannot write screenshot " + path;
@@ -56,17 +70,20 @@ public:
 
 private:
     AppDelegate& app_;
+    Recorder& recorder_;
     engine::sdl::RendererKind renderer_;
 };
 
 class WindowHost : public ScriptHost {
 public:
-    WindowHost(AppDelegate& app, engine::sdl::Window& window) : app_(app), window_(window) {}
+    WindowHost(AppDelegate& app, engine::sdl::Window& window, Recorder& recorder)
+        : app_(app), window_(window), recorder_(recorder) {}
 
     // One real frame, paced to the animation interval. False once the window is closed.
     bool frame() {
         if (!window_.pumpEvents()) return false;
         engine::Director::instance().mainLoop(kFrame);
+        recorder_.frameDone();
         window_.present();
         if (!shownFirstFrame_) {
             shownFirstFrame_ = true;
@@ -87,8 +104,14 @@ public:
     void advanceFrames(long frames) override {
         for (long i = 0; i < frames && open_; ++i) open_ = frame();
     }
-    void enterBackground() override { app_.applicationDidEnterBackground(); }
-    void enterForeground() override { app_.applicationWillEnterForeground(); }
+    void enterBackground() override {
+        recorder_.enterBackground();
+        app_.applicationDidEnterBackground();
+    }
+    void enterForeground() override {
+        recorder_.enterForeground();
+        app_.applicationWillEnterForeground();
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (window_.saveScreenshot(path)) return true;
         error = "cannot write screenshot " + path;
@@ -99,6 +122,7 @@ public:
 private:
     AppDelegate& app_;
     engine::sdl::Window& window_;
+    Recorder& recorder_;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool open_ = true;
     bool shownFirstFrame_ = false;
@@ -154,9 +178,23 @@ int main(int argc, char** argv) {
         std::cerr << "dunmarrow: no assets at " << assetDir << " (build them with ./run, or pass --assets DIR)\n";
     configureEngine(*options, dataDir, assetDir);
 
+    // The seed is always known, so that any game can be replayed.
+    const long seed = options->seed.value_or(static_cast<long>(time(nullptr)));
+    if (!options->seed) std::cerr << "dunmarrow: seed " << seed << "\n";
     LaunchOptions launch;
-    launch.seed = options->seed;
+    launch.seed = seed;
     launch.level = options->level;
+
+    Recorder recorder;
+    if (!options->record.empty()) {
+        if (!recorder.open(options->record, {dataDir, seed, options->level}, error)) {
+            std::cerr << "dunmarrow: cannot record: " << error << "\n";
+            return 2;
+        }
+        // Touch timing follows the frames, as in the replay, instead of the processor.
+        engine::Clock::setSimulated(true);
+        recorder.attach();
+    }
 
     if (options->headless) {
         engine::AudioEngine::instance().setBackend(engine::headless::silentAudio());
@@ -164,9 +202,10 @@ int main(int argc, char** argv) {
         {
             AppDelegate app(launch);
             app.applicationDidFinishLaunching();
-            HeadlessHost host(app, rendererKind(*options));
+            HeadlessHost host(app, recorder, rendererKind(*options));
             rc = runScript(host, options->script);
         }
+        recorder.close();
         engine::Director::reset();
         return rc;
     }
@@ -194,8 +233,14 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         AppDelegate app(launch);
-        const engine::sdl::WindowCallbacks callbacks{[&app] { app.applicationDidEnterBackground(); },
-                                                     [&app] { app.applicationWillEnterForeground(); }};
+        const engine::sdl::WindowCallbacks callbacks{[&app, &recorder] {
+                                                         recorder.enterBackground();
+                                                         app.applicationDidEnterBackground();
+                                                     },
+                                                     [&app, &recorder] {
+                                                         recorder.enterForeground();
+                                                         app.applicationWillEnterForeground();
+                                                     }};
         app.applicationDidFinishLaunching();
         if (!window.open("Dunmarrow", 800, 480, callbacks, error, rendererKind(*options))) {
             std::cerr << "dunmarrow: cannot open a window: " << error << "\n";
@@ -203,13 +248,14 @@ int main(int argc, char** argv) {
         } else {
             engine::Director::instance().preloadRunningScene();
             if (auto device = audio.get()) engine::AudioEngine::instance().setBackend(std::move(device));
-            WindowHost host(app, window);
+            WindowHost host(app, window, recorder);
             if (!options->script.empty())
                 rc = runScript(host, options->script);
             else
                 while (host.frame()) {}
         }
     }
+    recorder.close();
     engine::Director::reset();
     return rc;
 }

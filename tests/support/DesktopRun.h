@@ -51,6 +51,8 @@ public:
         return pclose(out);
     }
     const std::string& command() const { return command_; }
+    // Every line it printed.
+    const std::vector<std::string>& lines() const { return lines_; }
 
     // The codes of the trace's "status N" lines, in order.
     std::vector<int> statusCodes() const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/backends/headless/Headless.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ GameHarness::GameHarness(long seed) : seed_(seed), dataDir_(makeTempDir()) {
     auto& files = engine::FileUtils::instance();
     files.setWritablePath(dataDir_);
     files.setResourceRoot(DUNMARROW_ASSET_DIR);
+    // The runner's own text measurer, so a label's box in a test is the box
+    // the runner dumps and draws.
+    engine::sdl::installTextMeasurer();
     engine::AudioEngine::instance().setBackend(engine::headless::silentAudio());
     srand48(seed_);
 }
