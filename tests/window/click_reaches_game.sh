@@ -48,6 +48,10 @@ done
 display=":$(head -1 "$work/display")"
 
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# SDL ignores a click it handles within 10 ms of the focus event that came
+# with it; a game busy readying its pictures handles both in one pump. Which
+# click activates a window is not what this test is about.
+export SDL_MOUSE_FOCUS_CLICKTHROUGH=1
 # Mesa's own allocations are not ours to check here.
 export ASAN_OPTIONS=detect_leaks=0
 # The game reads its script from a pipe, so it runs exactly as long as the test needs.
