@@ -234,7 +234,8 @@ TEST_P(BattleDrawing, TheMapAnEnemyAndTheHudAreSeenWhereTheDumpPutsThem) {
 }
 
 // Each renderer the program can draw with; a new one is one more entry.
-INSTANTIATE_TEST_SUITE_P(Renderers, BattleDrawing, ::testing::Values(Renderer{"software", ""}),
+INSTANTIATE_TEST_SUITE_P(Renderers, BattleDrawing,
+                         ::testing::Values(Renderer{"software", ""}, Renderer{"gles2", "--renderer gles2"}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
