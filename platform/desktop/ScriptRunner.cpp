@@ -63,7 +63,8 @@ int ScriptRunner::run(std::istream& in, std::string& error) {
             case Outcome::Quit:
                 return 0;
             case Outcome::Failed:
-                error = "script line " + std::to_string(lineNo) + ": " + why + ": " + line;
+                error = "script line " + std::to_string(lineNo);
+                error.append(": ").append(why).append(": ").append(line);
                 return 2;
         }
     }

@@ -126,7 +126,7 @@ TEST(PhoneLog, LogLinesAndAlertsReachThePlatformLog) {
 
     std::rewind(captured);
     std::string text;
-    for (int c; (c = std::fgetc(captured)) != EOF;) text.push_back(static_cast<char>(c));
+    for (int c = std::fgetc(captured); c != EOF; c = std::fgetc(captured)) text.push_back(static_cast<char>(c));
     std::fclose(captured);
     EXPECT_NE(text.find("Android- KeyBackClicked! 100%"), std::string::npos) << text;
     EXPECT_NE(text.find("Assert: no %s here"), std::string::npos) << text;

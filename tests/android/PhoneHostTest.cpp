@@ -185,7 +185,8 @@ double differingShare(const std::vector<unsigned char>& a, const std::vector<uns
                 ++differing;
                 break;
             }
-    return static_cast<double>(differing) / static_cast<double>(a.size() / 3);
+    const std::size_t pixels = a.size() / 3;
+    return static_cast<double>(differing) / static_cast<double>(pixels);
 }
 
 void keepPicture(const std::string& name, const std::vector<unsigned char>& rgb, int width, int height) {

@@ -75,7 +75,7 @@ int inkColumns(const engine::TextImage& b, int row0, int row1, int& first, int& 
     last = -1;
     for (int y = row0; y < row1; ++y)
         for (int x = 0; x < b.width; ++x)
-            if (b.rgba[static_cast<std::size_t>((y * b.width + x) * 4 + 3)] > 64) {
+            if (b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4 + 3] > 64) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }

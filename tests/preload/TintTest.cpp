@@ -40,7 +40,8 @@ protected:
     static std::vector<Vertex> particles(Color4B colour) {
         std::vector<Vertex> v;
         for (int i = 0; i < 60; ++i) {
-            const float x = 100.0f + static_cast<float>(i % 10) * 23, y = 80.0f + static_cast<float>(i / 10) * 19;
+            const int column = i % 10, row = i / 10;
+            const float x = 100.0f + static_cast<float>(column) * 23, y = 80.0f + static_cast<float>(row) * 19;
             const float size = 30.0f + static_cast<float>(i % 7) * 4;
             const Vertex bl{{x, y}, {0, 1}, colour}, br{{x + size, y}, {1, 1}, colour},
                 tr{{x + size, y + size}, {1, 0}, colour}, tl{{x, y + size}, {0, 0}, colour};

@@ -181,7 +181,7 @@ void validate(Layout& L, int level) {
     };
     const Scene& s = L.scene;
     auto laterBuildingOver = [&](int owner, const Box& box) {
-        for (size_t j = size_t(owner + 1); j < s.buildings.size(); ++j) {
+        for (size_t j = size_t(owner) + 1; j < s.buildings.size(); ++j) {
             const Building& b = s.buildings[j];
             if (box.overlaps({b.x0, b.base, b.x1, b.top})) return true;
         }

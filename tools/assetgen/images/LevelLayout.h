@@ -24,8 +24,8 @@ constexpr int kPicW = 1280;
 constexpr int kPicH = 480;
 constexpr double kMapLeft = -240;
 constexpr double kHalfH = 240;
-// Sizes the slots are laid out for: the walking enemy and the window enemy frames.
-constexpr double kWalkerW = 64, kWalkerH = 100;
+// Sizes the slots are laid out for: the walking enemy's height, the window enemy's frame.
+constexpr double kWalkerH = 100;
 constexpr double kWindowW = 64, kWindowH = 90;
 constexpr double kDoorW = 44, kDoorH = 64;
 
