@@ -5,6 +5,8 @@
 // generated assets, or synthetic pictures where they are missing.
 #include <stb/stb_image_write.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,12 +20,21 @@ namespace benchscene {
 
 using namespace engine;
 
-// Pictures the generated assets do not have are drawn here instead.
+// Pictures the generated assets do not have are drawn here instead, in a
+// fresh folder of this run's own (another user's run may share the
+// temporary directory), removed afterwards.
 class SyntheticPictures {
 public:
-    SyntheticPictures() : dir_(std::filesystem::temp_directory_path() / "dunmarrow-bench-pictures") {
-        std::filesystem::create_directories(dir_);
+    SyntheticPictures() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
     }
+    ~SyntheticPictures() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    SyntheticPictures(const SyntheticPictures&) = delete;
+    SyntheticPictures& operator=(const SyntheticPictures&) = delete;
     std::string picture(const std::string& name, int w, int h, bool glow = false) {
         const std::string file = (dir_ / name).string();
         if (!std::filesystem::exists(file)) write(file, w, h, glow);
@@ -75,7 +86,8 @@ public:
         for (int i = 0; i < 6; ++i) {
             Sprite* enemy = frame(i % 2 ? "LSNpcAnim10.png" : "NPC2.png", 60, 110);
             enemy->setPosition(enemyX[i], 150.0f + 20 * (i % 3));
-            enemy->setFlipX(i % 2 == 1);  // walking the other way
+            enemy->setFlipX(i % 2 == 1);                            // walking the other way
+            enemy->setScale(0.4f + 0.11f * static_cast<float>(i));  // far to near, as the levels place them
             map->addChild(enemy);
         }
         addPicture(map, "Cover1.png", 1280, 480, {400, 240});
@@ -147,6 +159,7 @@ private:
         p->endSize = ParticleSystemQuad::kEndSizeEqualToStartSize;
         p->emissionRate = 10000;
         p->startColor = p->endColor = {254 / 255.0f, 100 / 255.0f, 37 / 255.0f, 1.0f};
+        p->startColorVar = p->endColorVar = {0, 0, 0, 0};  // one orange, as the game's bursts
         p->setBlendAdditive(true);
         if (SpriteFrameCache::instance().hasFrame("snow.png"))
             p->setDisplayFrame(SpriteFrameCache::instance().spriteFrameByName("snow.png"));
