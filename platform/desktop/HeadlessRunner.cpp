@@ -3,7 +3,6 @@
 // qemu). Labels are measured the phone's way, with stb_truetype over the same
 // font files; there are no screenshots.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "AppDelegate.h"
@@ -35,24 +34,6 @@ std::string programDir(const char* argv0) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
-}
-
-int runScript(ScriptHost& host, const std::string& script) {
-    ScriptRunner runner(host);
-    std::string error;
-    int rc = 0;
-    if (script == "-") {
-        rc = runner.run(std::cin, error);
-    } else {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "dunmarrow-headless: cannot read script " << script << "\n";
-            return 2;
-        }
-        rc = runner.run(in, error);
-    }
-    if (rc != 0) std::cerr << "dunmarrow-headless: " << error << "\n";
-    return rc;
 }
 
 }  // namespace
@@ -92,7 +73,7 @@ int main(int argc, char** argv) {
         AppDelegate app(launch);
         app.applicationDidFinishLaunching();
         Host host(app);
-        rc = runScript(host, options->script);
+        rc = ScriptRunner::runFile(host, options->script, "dunmarrow-headless");
     }
     engine::Director::reset();
     return rc;

@@ -157,3 +157,21 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string
     }
     return Outcome::Continue;
 }
+
+int ScriptRunner::runFile(ScriptHost& host, const std::string& script, const std::string& program) {
+    ScriptRunner runner(host);
+    std::string error;
+    int rc = 0;
+    if (script == "-") {
+        rc = runner.run(std::cin, error);
+    } else {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << program << ": cannot read script " << script << "\n";
+            return 2;
+        }
+        rc = runner.run(in, error);
+    }
+    if (rc != 0) std::cerr << program << ": " << error << "\n";
+    return rc;
+}

@@ -37,6 +37,10 @@ public:
     int run(std::istream& in, std::string& error);
     // One line, for programs that drive the game line by line in-process.
     Outcome execute(const std::string& line, std::string& error);
+    // Runs the script in file `script` ("-": standard input); a file that
+    // cannot be read or a failing line is told on standard error after
+    // `program`'s name. Returns what run() returns, 2 for an unreadable file.
+    static int runFile(ScriptHost& host, const std::string& script, const std::string& program);
 
 private:
     bool writeDump(const std::string& target, std::string& error);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -44,16 +43,11 @@ engine::sdl::RendererKind rendererKind(const Options& options) {
     return options.renderer == "gles2" ? engine::sdl::RendererKind::Gles2 : engine::sdl::RendererKind::Software;
 }
 
-class HeadlessHost : public ScriptHost {
+// What both hosts do alike: the app's life cycle, recorded as the player
+// caused it.
+class PlayerHost : public ScriptHost {
 public:
-    HeadlessHost(AppDelegate& app, Recorder& recorder, engine::sdl::RendererKind renderer)
-        : app_(app), recorder_(recorder), renderer_(renderer) {}
-    void advanceFrames(long frames) override {
-        for (long i = 0; i < frames; ++i) {
-            engine::headless::stepFrames(1);
-            recorder_.frameDone();
-        }
-    }
+    PlayerHost(AppDelegate& app, Recorder& recorder) : app_(app), recorder_(recorder) {}
     void enterBackground() override {
         recorder_.enterBackground();
         app_.applicationDidEnterBackground();
@@ -62,6 +56,22 @@ public:
         recorder_.enterForeground();
         app_.applicationWillEnterForeground();
     }
+
+protected:
+    AppDelegate& app_;
+    Recorder& recorder_;
+};
+
+class HeadlessHost : public PlayerHost {
+public:
+    HeadlessHost(AppDelegate& app, Recorder& recorder, engine::sdl::RendererKind renderer)
+        : PlayerHost(app, recorder), renderer_(renderer) {}
+    void advanceFrames(long frames) override {
+        for (long i = 0; i < frames; ++i) {
+            engine::headless::stepFrames(1);
+            recorder_.frameDone();
+        }
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (engine::sdl::renderScreenshot(path, 800, 480, renderer_)) return true;
         error = "cannot write screenshot " + path;
@@ -69,15 +79,13 @@ public:
     }
 
 private:
-    AppDelegate& app_;
-    Recorder& recorder_;
     engine::sdl::RendererKind renderer_;
 };
 
-class WindowHost : public ScriptHost {
+class WindowHost : public PlayerHost {
 public:
     WindowHost(AppDelegate& app, engine::sdl::Window& window, Recorder& recorder)
-        : app_(app), window_(window), recorder_(recorder) {}
+        : PlayerHost(app, recorder), window_(window) {}
 
     // One real frame, paced to the animation interval. False once the window is closed.
     bool frame() {
@@ -104,14 +112,6 @@ public:
     void advanceFrames(long frames) override {
         for (long i = 0; i < frames && open_; ++i) open_ = frame();
     }
-    void enterBackground() override {
-        recorder_.enterBackground();
-        app_.applicationDidEnterBackground();
-    }
-    void enterForeground() override {
-        recorder_.enterForeground();
-        app_.applicationWillEnterForeground();
-    }
     bool screenshot(const std::string& path, std::string& error) override {
         if (window_.saveScreenshot(path)) return true;
         error = "cannot write screenshot " + path;
@@ -120,31 +120,11 @@ public:
     bool isOpen() const { return open_; }
 
 private:
-    AppDelegate& app_;
     engine::sdl::Window& window_;
-    Recorder& recorder_;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool open_ = true;
     bool shownFirstFrame_ = false;
 };
-
-int runScript(ScriptHost& host, const std::string& script) {
-    ScriptRunner runner(host);
-    std::string error;
-    int rc = 0;
-    if (script == "-") {
-        rc = runner.run(std::cin, error);
-    } else {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "dunmarrow: cannot read script " << script << "\n";
-            return 2;
-        }
-        rc = runner.run(in, error);
-    }
-    if (rc != 0) std::cerr << "dunmarrow: " << error << "\n";
-    return rc;
-}
 
 void configureEngine(const Options& options, const std::string& dataDir, const std::string& assetDir) {
     engine::FileUtils::instance().setWritablePath(dataDir);
@@ -203,7 +183,7 @@ int main(int argc, char** argv) {
             AppDelegate app(launch);
             app.applicationDidFinishLaunching();
             HeadlessHost host(app, recorder, rendererKind(*options));
-            rc = runScript(host, options->script);
+            rc = ScriptRunner::runFile(host, options->script, "dunmarrow");
         }
         recorder.close();
         engine::Director::reset();
@@ -250,7 +230,7 @@ int main(int argc, char** argv) {
             if (auto device = audio.get()) engine::AudioEngine::instance().setBackend(std::move(device));
             WindowHost host(app, window, recorder);
             if (!options->script.empty())
-                rc = runScript(host, options->script);
+                rc = ScriptRunner::runFile(host, options->script, "dunmarrow");
             else
                 while (host.frame()) {}
         }

@@ -8,6 +8,7 @@
 
 #include "HostBridge.h"
 #include "LSAdHandler.h"
+#include "TestJvm.h"
 #include "engine/Services.h"
 
 using namespace dunmarrow::android;
@@ -19,22 +20,7 @@ constexpr int kRefusedCode = 4242;  // the stand-in host throws on it
 // One VM per process (a VM cannot be created twice), with the stand-in
 // host's classes on its class path.
 JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + TEST_HOST_CLASSES;
-        // No performance-data file: the VM would leave one in the temporary folder per run.
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {const_cast<char*>("-XX:-UsePerfData"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = 3;
-        args.options = options;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return static_cast<JavaVM*>(nullptr);
-        return created;
-    }();
+    static JavaVM* vm = testjvm::create({std::string("-Djava.class.path=") + TEST_HOST_CLASSES});
     return vm;
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "TestJvm.h"
 namespace {
 
 // The phone's files directory, fresh for the process (one VM per process).
@@ -39,24 +40,14 @@ const std::string& filesDir() {
 
 JNIEnv* vmEnv() {
     static JNIEnv* env = [] {
-        std::vector<std::string> settings = {
+        JavaVM* vm = testjvm::create({
             std::string("-Djava.class.path=") + PHONE_CLASSES,
             std::string("-Djava.library.path=") + PHONE_LIBRARY_DIR,
             std::string("-Dstandin.assets=") + DUNMARROW_ASSET_DIR,
             "-Dstandin.files=" + filesDir(),
-            "-XX:-UsePerfData",  // no hsperfdata files left behind
-            "-Xrs",
-        };
-        std::vector<JavaVMOption> options;
-        for (auto& s : settings) options.push_back({s.data(), nullptr});
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = static_cast<jint>(options.size());
-        args.options = options.data();
-        JavaVM* vm = nullptr;
+        });
         JNIEnv* created = nullptr;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK)
-            return static_cast<JNIEnv*>(nullptr);
+        if (vm) vm->GetEnv(reinterpret_cast<void**>(&created), JNI_VERSION_1_6);
         return created;
     }();
     return env;

@@ -11,6 +11,7 @@
 #include "AssetManagerStandIn.h"
 #include "HostBridge.h"
 #include "JavaSound.h"
+#include "TestJvm.h"
 #include "engine/Engine.h"
 
 using dunmarrow::android::JavaSound;
@@ -18,21 +19,7 @@ using dunmarrow::android::JavaSound;
 namespace {
 
 JavaVM* soundVm() {
-    static JavaVM* vm = [] {
-        std::vector<std::string> settings = {std::string("-Djava.class.path=") + PHONE_CLASSES, "-XX:-UsePerfData",
-                                             "-Xrs"};
-        std::vector<JavaVMOption> options;
-        for (auto& s : settings) options.push_back({s.data(), nullptr});
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = static_cast<jint>(options.size());
-        args.options = options.data();
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return static_cast<JavaVM*>(nullptr);
-        return created;
-    }();
+    static JavaVM* vm = testjvm::create({std::string("-Djava.class.path=") + PHONE_CLASSES});
     return vm;
 }
 
