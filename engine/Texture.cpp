@@ -213,8 +213,9 @@ public:
         return result;
     }
 
-private:
     static constexpr std::size_t kWorkers = 3;
+
+private:
     void work() {
         for (;;) {
             std::packaged_task<Texture2D::Decoded()> task;
@@ -264,9 +265,13 @@ int TextureCache::preload(const std::vector<Texture2D*>& textures) {
     std::vector<Texture2D*> due;
     for (Texture2D* t : textures)
         if (t != nullptr && !t->preloaded_ && std::find(due.begin(), due.end(), t) == due.end()) due.push_back(t);
-    // All decodes run at once; each upload waits only for its own.
-    for (Texture2D* t : due) decodeAhead(*t);
-    for (Texture2D* t : due) {
+    // Decodes run a few pictures ahead of the uploads: enough to keep every
+    // worker busy while the main thread uploads, few enough that decoded
+    // pictures do not pile up waiting for it (they are the launch's peak).
+    std::size_t queued = 0;
+    for (std::size_t uploaded = 0; uploaded < due.size(); ++uploaded) {
+        for (; queued < due.size() && queued <= uploaded + DecodePool::kWorkers; ++queued) decodeAhead(*due[queued]);
+        Texture2D* t = due[uploaded];
         t->preloaded_ = true;
         if (t->pixels() != nullptr) uploader_->uploadAhead(*t);
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <future>
@@ -16,6 +17,7 @@
 #include "ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
+#include "engine/backends/sdl/QuietStderr.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 
 namespace {
@@ -82,14 +84,32 @@ private:
     engine::sdl::RendererKind renderer_;
 };
 
+// The audio device, opened on a thread of its own from the launch on and
+// taken up by the first frame after it is ready: finding one can take a tenth
+// of a second, or fail after trying several, and no frame waits for that.
+// The engine plays on without a device meanwhile and the device takes up the
+// music where the game left it.
+class LateAudio {
+public:
+    LateAudio() : opening_(std::async(std::launch::async, [] { return engine::sdl::openAudio(); })) {}
+    void takeUpWhenReady() {
+        if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        if (auto device = opening_.get()) engine::AudioEngine::instance().setBackend(std::move(device));
+    }
+
+private:
+    std::future<std::unique_ptr<engine::AudioBackend>> opening_;
+};
+
 class WindowHost : public PlayerHost {
 public:
-    WindowHost(AppDelegate& app, engine::sdl::Window& window, Recorder& recorder)
-        : PlayerHost(app, recorder), window_(window) {}
+    WindowHost(AppDelegate& app, engine::sdl::Window& window, Recorder& recorder, LateAudio& audio)
+        : PlayerHost(app, recorder), window_(window), audio_(audio) {}
 
     // One real frame, paced to the animation interval. False once the window is closed.
     bool frame() {
         if (!window_.pumpEvents()) return false;
+        audio_.takeUpWhenReady();
         engine::Director::instance().mainLoop(kFrame);
         recorder_.frameDone();
         window_.present();
@@ -121,6 +141,7 @@ public:
 
 private:
     engine::sdl::Window& window_;
+    LateAudio& audio_;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     bool open_ = true;
     bool shownFirstFrame_ = false;
@@ -137,6 +158,7 @@ void configureEngine(const Options& options, const std::string& dataDir, const s
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::sdl::OwnStderr ownStderr;
     std::string error;
     const auto options = parseOptions(argc, argv, error);
     if (!options) {
@@ -206,10 +228,7 @@ int main(int argc, char** argv) {
     // glibc's moving threshold those megabytes would stay in the workers'
     // heaps after upload. Above 1 MB every block goes back to the system.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    // Finding an audio device can take a tenth of a second (or fail after
-    // trying several); the launch goes on meanwhile and the device takes up
-    // the music before the first frame.
-    auto audio = std::async(std::launch::async, [] { return engine::sdl::openAudio(); });
+    LateAudio audio;
     int rc = 0;
     {
         AppDelegate app(launch);
@@ -227,8 +246,7 @@ int main(int argc, char** argv) {
             rc = 1;
         } else {
             engine::Director::instance().preloadRunningScene();
-            if (auto device = audio.get()) engine::AudioEngine::instance().setBackend(std::move(device));
-            WindowHost host(app, window, recorder);
+            WindowHost host(app, window, recorder, audio);
             if (!options->script.empty())
                 rc = ScriptRunner::runFile(host, options->script, "dunmarrow");
             else

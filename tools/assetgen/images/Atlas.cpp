@@ -2,6 +2,7 @@
 
 #include <stb/stb_rect_pack.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +58,20 @@ std::pair<int, int> chooseTextureSize(const std::vector<Frame>& frames, std::vec
     }
     if (bestArea == 0) throw std::runtime_error("frames do not fit a 2048x2048 texture");
     return {bestW, bestH};
+}
+
+// The packed frames seldom fill their power-of-two square: the texture ends
+// where they do. Every picture of the game stays drawable without mipmaps on
+// any GLES 2.0 phone at any size, and the unused rows and columns would only
+// be decoded, uploaded and kept in memory for nothing.
+std::pair<int, int> usedExtent(const std::vector<Frame>& frames, const std::vector<Placement>& placements, int texW,
+                               int texH) {
+    int w = 1, h = 1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        w = std::max(w, placements[i].x + frames[i].image.width() + kPadding);
+        h = std::max(h, placements[i].y + frames[i].image.height() + kPadding);
+    }
+    return {std::min(w, texW), std::min(h, texH)};
 }
 
 std::string rect(int x, int y, int w, int h) {
@@ -119,7 +134,8 @@ void Atlas::add(std::vector<Frame> frames) {
 
 void Atlas::write(const std::filesystem::path& dir, Manifest& manifest) const {
     std::vector<Placement> placements;
-    const auto [texW, texH] = chooseTextureSize(frames_, placements);
+    const auto [squareW, squareH] = chooseTextureSize(frames_, placements);
+    const auto [texW, texH] = usedExtent(frames_, placements, squareW, squareH);
     Image texture(texW, texH);
     {
         Pen pen(texture);
