@@ -27,14 +27,7 @@ public:
     bool empty() const { return fields_.empty(); }
 
 private:
-    void put(const std::string& key, Value v) {
-        for (auto& [k, old] : fields_)
-            if (k == key) {
-                old = std::move(v);
-                return;
-            }
-        fields_.emplace_back(key, std::move(v));
-    }
+    void put(const std::string& key, Value v);
     std::vector<std::pair<std::string, Value>> fields_;
 };
 
