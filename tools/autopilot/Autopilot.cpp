@@ -113,6 +113,33 @@ bool clearOf(Vec2 p, float margin, const std::vector<Rect>& boxes) {
     return true;
 }
 
+// The boxes of the battle's buttons: a touch on one acts on it alone.
+std::vector<Rect> buttonBoxes(const Json& battle) {
+    std::vector<Rect> boxes;
+    walk(battle, [&](const Json& n) {
+        const std::string role = roleOf(n);
+        if (role.size() > 6 && role.compare(role.size() - 6, 6, "Button") == 0) boxes.push_back(boxOf(n));
+    });
+    return boxes;
+}
+
+// A door answers a touch anywhere in twice its picture.
+Rect doorTouchBox(const Json& door) {
+    const Rect b = boxOf(door);
+    return {b.getMinX() - b.size.width / 2, b.getMinY() - b.size.height / 2, 2 * b.size.width, 2 * b.size.height};
+}
+
+// A point of the door's touch box that no button covers, the centre first
+// (a door can stand under the reload button at the view's edge).
+Vec2 doorTapPoint(const Rect& touchBox, const std::vector<Rect>& buttons) {
+    for (const float fy : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f})
+        for (const float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+            const Vec2 p(touchBox.getMinX() + fx * touchBox.size.width, touchBox.getMinY() + fy * touchBox.size.height);
+            if (clearOf(p, 2, buttons)) return p;
+        }
+    return mid(touchBox);
+}
+
 // A point of the box, the head first, whose surroundings (the aim error and
 // a point more) stay clear of `avoid` and well inside the box.
 bool pointToAimAt(const Rect& box, const std::vector<Rect>& avoid, float error, Vec2& out) {
@@ -298,7 +325,7 @@ Autopilot::Step Autopilot::openNextDoor(const Json& battle) {
             aimBattleCrosshairAt({crosshair.x + (centre.x < kWidth / 2 ? -200.0f : 200.0f), crosshair.y});
             return Step::Waited;
         }
-        game_.command("tap " + pointText(centre));
+        game_.command("tap " + pointText(doorTapPoint(doorTouchBox(*door), buttonBoxes(battle))));
         return Step::Acted;
     }
     return Step::Waited;
@@ -343,15 +370,9 @@ Vec2 Autopilot::withAimError(Vec2 p) {
 
 // A place for the aiming finger that is neither a button nor a door.
 Vec2 Autopilot::freeSpotForAFinger(const Json& battle) const {
-    std::vector<Rect> taken;
+    std::vector<Rect> taken = buttonBoxes(battle);
     walk(battle, [&](const Json& n) {
-        const std::string role = roleOf(n);
-        if (role.size() > 6 && role.compare(role.size() - 6, 6, "Button") == 0) taken.push_back(boxOf(n));
-        if (role == "door") {
-            const Rect b = boxOf(n);
-            taken.emplace_back(b.getMinX() - b.size.width / 2, b.getMinY() - b.size.height / 2, 2 * b.size.width,
-                               2 * b.size.height);
-        }
+        if (roleOf(n) == "door") taken.push_back(doorTouchBox(n));
     });
     for (const Vec2 spot : {Vec2(400, 300), Vec2(250, 200), Vec2(550, 200), Vec2(250, 380), Vec2(550, 380)})
         if (clearOf(spot, 2, taken)) return spot;
