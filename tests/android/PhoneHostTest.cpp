@@ -29,13 +29,29 @@
 #include "TestJvm.h"
 namespace {
 
-// The phone's files directory, fresh for the process (one VM per process).
-const std::string& filesDir() {
-    static const std::string dir = [] {
+// The phone's files directory, fresh for the process (one VM per process)
+// and removed when the process ends.
+class FilesDir {
+public:
+    FilesDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dunmarrow-phone-XXXXXX").string();
-        return mkdtemp(pattern.data()) ? pattern : std::string();
-    }();
-    return dir;
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~FilesDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    FilesDir(const FilesDir&) = delete;
+    FilesDir& operator=(const FilesDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& filesDir() {
+    static const FilesDir dir;
+    return dir.path();
 }
 
 JNIEnv* vmEnv() {

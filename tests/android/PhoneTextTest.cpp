@@ -2,6 +2,7 @@
 // font names to. Its sizes must agree with the desktop's SDL_ttf, or labels
 // would sit elsewhere on a phone than the screens were laid out for.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,15 +124,16 @@ TEST_F(PhoneText, BrokenTextOrAMissingFontNeverStopsTheGame) {
     EXPECT_GT(fonts.measure(broken, "Verdana", 20).width, 0.0f);
     EXPECT_FALSE(fonts.rasterise({broken, "Verdana", 20, 0, engine::TextAlignment::Center}).empty());
 
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "dunmarrow-no-fonts";
-    std::filesystem::create_directories(empty);
-    engine::FileUtils::instance().setResourceRoot(empty.string());
+    std::string empty = (std::filesystem::temp_directory_path() / "dunmarrow-no-fonts-XXXXXX").string();
+    ASSERT_NE(mkdtemp(empty.data()), nullptr);
+    engine::FileUtils::instance().setResourceRoot(empty);
     PhoneFonts none;
     const engine::Size estimate = none.measure("Shop", "Verdana", 20);
     EXPECT_GT(estimate.width, 0.0f);
     EXPECT_TRUE(none.rasterise({"Shop", "Verdana", 20, 0, engine::TextAlignment::Center}).empty());
     none.measure("Lobby", "Verdana", 20);
     EXPECT_EQ(countTraced("log no usable font fonts/DejaVuSans.ttf"), 1);
+    std::filesystem::remove(empty);
 }
 
 }  // namespace
