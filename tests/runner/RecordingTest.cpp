@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../sdl/SdlEvents.h"
 #include "DesktopRun.h"
 #include "GameHarness.h"
 #include "Recorder.h"
@@ -15,33 +16,11 @@
 
 namespace {
 
+using sdltest::key;
+using sdltest::mouseButton;
+using sdltest::mouseMotion;
+
 constexpr long kSeed = 11;
-
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event key(SDL_Keycode code) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.keysym.sym = code;
-    return e;
-}
 
 // The save's rows, as one text, to compare two saves.
 std::string saveText(const std::string& dbPath) {
@@ -75,17 +54,17 @@ public:
     void send(const SDL_Event& e) { input_.handle(e, {800, 480}); }
     // Window pixels: origin top-left, y down.
     void click(int x, int y) {
-        send(mouseButton(SDL_MOUSEBUTTONDOWN, x, y));
+        send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
         frames(1);
-        send(mouseButton(SDL_MOUSEBUTTONUP, x, y));
+        send(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
     }
     void drag(int x0, int y0, int x1, int y1, int steps) {
-        send(mouseButton(SDL_MOUSEBUTTONDOWN, x0, y0));
+        send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x0, y0));
         for (int i = 1; i <= steps; ++i) {
             send(mouseMotion(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
             if (i % 2 == 0) frames(1);  // some moves in the same frame, some in the next
         }
-        send(mouseButton(SDL_MOUSEBUTTONUP, x1, y1));
+        send(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x1, y1));
     }
 
 private:
@@ -118,9 +97,9 @@ TEST(Recording, AGameThroughDesktopInputReplaysHeadlessWithTheSameTraceAndSave) 
     player.drag(400, 180, 300, 220, 9);  // aim
     player.click(740, 420);              // the fire button: one bullet
     player.frames(20);
-    player.send(mouseButton(SDL_MOUSEBUTTONDOWN, 740, 420));  // a burst
+    player.send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 740, 420));  // a burst
     player.frames(40);
-    player.send(mouseButton(SDL_MOUSEBUTTONUP, 740, 420));
+    player.send(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 740, 420));
     player.drag(500, 200, 640, 150, 12);
     player.click(740, 420);
     player.send(key(SDLK_ESCAPE));  // the pause menu, and on again

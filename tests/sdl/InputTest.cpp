@@ -1,11 +1,13 @@
 // Desktop input reaching the engine as a phone's: touches, the back key and
 // going to the background, from synthetic SDL events (no display needed).
+#include "SdlEvents.h"
 #include "SdlInput.h"
 #include "SdlTestSupport.h"
 
 namespace {
 
 using namespace engine;
+using namespace sdltest;
 
 struct Seen {
     std::string phase;
@@ -32,50 +34,6 @@ private:
         for (Touch* t : touches) seen.push_back({phase, t->getID(), t->getLocation()});
     }
 };
-
-SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event key(SDL_Keycode sym, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event windowEvent(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    return e;
-}
 
 class Input : public sdltest::SdlFixture {
 protected:
