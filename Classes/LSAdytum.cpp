@@ -215,17 +215,17 @@ void LSAdytum::onTouchesBegan(const engine::TouchList& touches) {
     for (engine::Touch* touch : touches) {
         const engine::Vec2 location = touch->getLocation();
         if (screen::hits(backButton, location)) {
-            closeByBackButton();
+            closeByBackButton(touch);
             return;
         }
         trackTouch(touch->getID(), location);
     }
 }
 
-void LSAdytum::closeByBackButton() {
+void LSAdytum::closeByBackButton(engine::Touch* touch) {
     if (switches::effectsOn()) engine::AudioEngine::instance().stopEffect(clockTickSoundId);
     isClockTicking = false;
-    LSGameViewLayer::sharedLSGameViewLayer()->doorClosed();
+    LSGameViewLayer::sharedLSGameViewLayer()->doorClosed(touch);
     runInBackground();
 }
 
@@ -449,5 +449,5 @@ void LSAdytum::describeState(engine::NodeState& state) const {
         if (node) node->setRole(role);
     state.set("kind", mode);
     state.set("open", isVisible());
-    if (mode == 1) state.set("secondsLeft", secondsLeft);
+    if (mode == kBombRoom) state.set("secondsLeft", secondsLeft);
 }

@@ -62,7 +62,7 @@ private:
     void fillBanditRoom(int bandits);
     void fillHostageRoom(int enemies);
     void fillBombRoom();
-    void closeByBackButton();
+    void closeByBackButton(engine::Touch* touch);
     void trackTouch(int touchId, engine::Vec2 location);
     void aimWith(int touchId, TouchPoint& finger, engine::Vec2 location);
     void forgetTouches(const engine::TouchList& touches);

@@ -365,7 +365,7 @@ void LSGameViewLayer::drawHelicopterTimes() {
 }
 
 void LSGameViewLayer::resetPlayer() {
-    hasHandleTouchInAdytum = false;
+    setHasHandleTouchInAdytum(false);
     secondsElapsed = 0;
     isReloading = false;
     reloadTimer = nullptr;
@@ -622,7 +622,7 @@ void LSGameViewLayer::timeUpdate(float) {
         AFVAppear();
     }
     secondsElapsed += 1;
-    if (isDoorsShown && currentDoor != 0) return;
+    if (isRoomOpen()) return;
     const int helicopters = level <= 7 ? 1 : (level <= 14 ? 2 : 3);
     for (int i = 0; i < helicopters; ++i)
         if (secondsElapsed == helicopterTimes[i]) {
@@ -672,12 +672,12 @@ void LSGameViewLayer::removeNodeFromParent(engine::Node* node) {
 void LSGameViewLayer::onTouchesBegan(const engine::TouchList& touches) {
     isHidePressed = false;
     for (engine::Touch* touch : touches) {
+        if (closedARoom(touch)) continue;  // the room saw it first and closed
         const engine::Vec2 p = touch->getLocation();
         if (screen::hits(hideButton, p)) {
-            if (hasHandleTouchInAdytum)
-                hasHandleTouchInAdytum = false;
-            else
-                isHidePressed = true;
+            // Held while a room is open, the press stays dead even when the
+            // same finger closes the room before it lifts.
+            if (!isRoomOpen()) isHidePressed = true;
         } else if (screen::hits(shootButton, p)) {
             firePress();
         } else if (screen::hits(menuButton, p)) {
@@ -800,9 +800,10 @@ void LSGameViewLayer::onTouchesCancelled(const engine::TouchList& touches) { end
 void LSGameViewLayer::endTouches(const engine::TouchList& touches) {
     moveDeltaX = moveDeltaY = 0;
     for (engine::Touch* touch : touches) {
-        if (screen::hits(hideButton, touch->getLocation()) && isHidePressed) {
-            const bool roomOpen = isDoorsShown && currentDoor != 0;
-            if (!roomOpen && isHideReady) {
+        if (closedARoom(touch)) {
+            setHasHandleTouchInAdytum(false);
+        } else if (screen::hits(hideButton, touch->getLocation()) && isHidePressed) {
+            if (!isRoomOpen() && isHideReady) {
                 if (isHidden)
                     playerAppear();
                 else
@@ -1013,10 +1014,25 @@ void LSGameViewLayer::doorOpen(int index) {
     currentDoor = index + 1;
 }
 
-void LSGameViewLayer::doorClosed() {
+void LSGameViewLayer::doorClosed(engine::Touch* closingTouch) {
     currentDoor = 0;
+    if (!closingTouch) return;
+    roomClosingTouch = closingTouch;
     hasHandleTouchInAdytum = true;
+    // Seen here first, the finger may have been taken for an aiming one.
+    touchPoints.erase(closingTouch->getID());
 }
+
+void LSGameViewLayer::setHasHandleTouchInAdytum(bool value) {
+    hasHandleTouchInAdytum = value;
+    if (!value) roomClosingTouch = nullptr;
+}
+
+bool LSGameViewLayer::closedARoom(const engine::Touch* touch) const {
+    return hasHandleTouchInAdytum && touch != nullptr && touch == roomClosingTouch.get();
+}
+
+bool LSGameViewLayer::isRoomOpen() const { return isDoorsShown && currentDoor != 0; }
 
 // ---------------------------------------------------------------------------
 // firing, reloading and hits
@@ -1028,7 +1044,7 @@ void LSGameViewLayer::shoot(engine::Ref*) {
         gunSprite->setScale(1.2f);
         gunSprite->setOpacity(255);
     }
-    if (isDoorsShown && currentDoor != 0) {
+    if (isRoomOpen()) {
         if (LSAdytum* room = rooms.at(static_cast<std::size_t>(currentDoor - 1))) room->playerShoot(number);
         return;
     }

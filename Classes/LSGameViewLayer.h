@@ -68,9 +68,14 @@ public:
     void changeWeapon(int slot);
     void showDoors();
     void doorOpen(int index);
-    void doorClosed();
+    // `closingTouch` is the finger that pressed the room's back button, if any.
+    void doorClosed(engine::Touch* closingTouch = nullptr);
     int getCurrentDoors() const { return currentDoor; }
-    void setHasHandleTouchInAdytum(bool value) { hasHandleTouchInAdytum = value; }
+    void setHasHandleTouchInAdytum(bool value);
+    // Whether the touch is the finger that closed a room: it is the room's
+    // alone, so neither the controls nor the doors beneath act on it, whichever
+    // layer the engine handed it to first.
+    bool closedARoom(const engine::Touch* touch) const;
     // Whether a screen point lies on one of the controls (hide, fire, pause,
     // reload, switch): such a touch is theirs alone, never the doors' below.
     bool isOnControl(engine::Vec2 p) const;
@@ -180,6 +185,8 @@ public:
 private:
     static LSGameViewLayer* sharedInstance;
 
+    bool isRoomOpen() const;
+
     // save cells, read defensively (players edit their saves)
     static int readMoney();
     void readChosenWeapons();
@@ -276,6 +283,9 @@ private:
     // of processor time outgrow an int after about 35 minutes.
     long lastMoveClock[10] = {};
     bool hasHandleTouchInAdytum = false, isHidePressed = false;
+    // The finger that closed a room, held until it lifts; kept alive so that a
+    // later finger can never be mistaken for it.
+    engine::RefPtr<engine::Touch> roomClosingTouch;
 
     // doors and rooms
     bool isDoorsShown = false;

@@ -223,8 +223,9 @@ void LSGameViewMapLayer::onTouchesBegan(const engine::TouchList& touches) {
     // battle takes no touches, and neither do the doors under the overlay.
     if (battle->getCurrentDoors() != 0 || !battle->isTouchEnabled()) return;
     for (engine::Touch* touch : touches) {
-        // A door's box is twice its picture and reaches under the HUD.
-        if (battle->isOnControl(touch->getLocation())) continue;
+        // A door's box is twice its picture and reaches under the HUD; and
+        // the finger that just closed a room opens no other.
+        if (battle->isOnControl(touch->getLocation()) || battle->closedARoom(touch)) continue;
         const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
         for (std::size_t i = 0; i < doors.size(); ++i) {
             const engine::Rect box = doors[i]->boundingBox();

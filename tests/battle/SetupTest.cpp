@@ -194,9 +194,8 @@ TEST_F(SetupTest, DoorsOpenAndCloseTheirRooms) {
     EXPECT_FALSE(battle->getIsHidden());
     battle->doorClosed();
     EXPECT_EQ(battle->getCurrentDoors(), 0);
-    // The room's back button lies over the hide button: that touch is swallowed.
-    tapButton(battle->getHideButton());
-    EXPECT_FALSE(battle->getIsHidden());
+    // Closed, the room leaves the hide toggle to the player (its back button's
+    // own touch is tried in the rooms' tests).
     tapButton(battle->getHideButton());
     EXPECT_TRUE(battle->getIsHidden());
 }
