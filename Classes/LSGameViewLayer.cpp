@@ -35,7 +35,7 @@ namespace {
 // dark rim keeps them readable on any wall or sky.
 engine::Label* hudLabel(const std::string& text, float size) {
     engine::Label* label = engine::Label::create(text, "Verdana", size);
-    if (label) label->enableOutline({21, 17, 15}, size >= 40 ? 2.5f : 1.5f);
+    if (label) label->enableOutline({21, 17, 15}, size >= 40 ? size / 20 : 1.5f);
     return label;
 }
 
@@ -1475,7 +1475,12 @@ void LSGameViewLayer::AFVDisappear(engine::Node* vehicle) {
 // end of the level, pause and resume
 
 void LSGameViewLayer::timeOverAnimation() {
-    engine::Label* label = engine::Label::create("Time's Up", "Verdana", 100);
+    // Red on a red brick wall would vanish without the figures' dark rim.
+    engine::Label* label = hudLabel("Time's Up", 100);
+    if (!label) {
+        gameOver1(nullptr);
+        return;
+    }
     label->setColor({255, 0, 0});
     label->setPosition(400, 240);
     label->setScale(0.05f);

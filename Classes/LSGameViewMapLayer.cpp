@@ -359,20 +359,45 @@ bool LSGameViewMapLayer::hasNpcAtRightSide() const {
 
 // The dump's view: the cover boxes in screen points, where a bullet stops
 // before it reaches a window enemy (the boxes of shootTheCover).
+namespace {
+
+engine::Size frameSizeOf(const char* name) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName(name);
+    return frame ? frame->getOriginalSize() : engine::Size();
+}
+
+}  // namespace
+
+// The dump's view: on the screen, the level's cover boxes, the ground each
+// patrol line's enemy covers walking it end to end (placed 3 points low at
+// the start, on the line as a replacement), and each window enemy shown at
+// its display point (at its larger, replacement's scale).
 void LSGameViewMapLayer::describeState(engine::NodeState& state) const {
     engine::Layer::describeState(state);
-    engine::Size frame;
-    if (engine::SpriteFrame* npcFrame = engine::SpriteFrameCache::instance().spriteFrameByName("NPC2.png"))
-        frame = npcFrame->getOriginalSize();
+    const engine::Size window = frameSizeOf("NPC2.png");
+    const engine::Size walker = frameSizeOf("LSNpcAnim10.png");
     const float* g = slotRecord();
     const float halfHeight = winSize().height / 2;
     const engine::AffineTransform toScreen = nodeToWorldTransform();
-    std::vector<engine::Rect> covers;
+    std::vector<engine::Rect> covers, windows, patrols;
     for (int k = 0; k < 7; ++k) {
-        const float sc = g[22 + 4 * k] > halfHeight ? kFarScale : 1.0f;
-        const engine::Rect box(g[23 + 4 * k] - frame.width / 2 * sc, g[24 + 4 * k] - frame.height / 2 * sc,
-                               frame.width * sc, frame.height * sc);
-        covers.push_back(toScreen.applyToRect(box));
+        const float* w = g + 21 + 4 * k;
+        const float sc = w[1] > halfHeight ? kFarScale : 1.0f;
+        const engine::Size size(window.width * sc, window.height * sc);
+        covers.push_back(
+            toScreen.applyToRect({w[2] - size.width / 2, w[3] - size.height / 2, size.width, size.height}));
+        windows.push_back(
+            toScreen.applyToRect({w[0] - size.width / 2, w[1] - size.height / 2, size.width, size.height}));
+    }
+    for (int s = 0; s < kPatrolSlots; ++s) {
+        const float cx = g[3 * s], cy = g[3 * s + 1], range = g[3 * s + 2];
+        const float sc = cy > halfHeight ? kFarScale : 1.0f;
+        const engine::Size size(walker.width * sc, walker.height * sc);
+        const engine::Rect ground(cx - range / 2 - size.width / 2, cy - 3 - size.height / 2, range + size.width,
+                                  size.height + 3);
+        patrols.push_back(toScreen.applyToRect(ground));
     }
     state.set("covers", std::move(covers));
+    state.set("windowSlots", std::move(windows));
+    state.set("patrolLines", std::move(patrols));
 }

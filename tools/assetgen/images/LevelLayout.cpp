@@ -131,6 +131,23 @@ void fitDoorAccess(Layout& L) {
     }
 }
 
+// Whether a building in front of the roof a patrol line walks rises over the
+// line, so that its enemies would seem to float before that building's wall.
+bool roofHiddenInFront(const Scene& s, const PatrolSlot& p, double feet) {
+    auto carries = [&](const Building& b) {
+        return std::fabs(b.top - feet) <= 5 && p.left() >= b.x0 - 2 && p.right() <= b.x1 + 2;
+    };
+    bool onRoofBehind = false;
+    for (const Building& b : s.buildings) {
+        if (carries(b)) {
+            onRoofBehind = true;
+        } else if (onRoofBehind && p.right() > b.x0 && p.left() < b.x1 && feet > b.base + 5 && feet < b.top - 5) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Layout layoutFor(int level) {
@@ -256,7 +273,10 @@ void validate(Layout& L, int level) {
         for (const Ledge& l : s.ledges) {
             if (std::fabs(l.y - feet) <= 5 && p.left() >= l.x0 - 2 && p.right() <= l.x1 + 2) onRoofOrLedge = true;
         }
-        if (onRoofOrLedge) continue;
+        if (onRoofOrLedge) {
+            if (roofHiddenInFront(s, p, feet)) problem(name + " stands on a roof hidden by a building in front");
+            continue;
+        }
         if (s.ground == GroundKind::Water || feet > s.horizon) {
             problem(name + " stands on nothing");
             continue;

@@ -3,6 +3,8 @@
 // level tables lands on a wall, a roof, a ledge or open ground.
 #include "LevelScene.h"
 
+#include <cstddef>
+
 namespace assetgen {
 
 namespace {
@@ -24,6 +26,16 @@ Building distant(float x0, float x1, float base, float top, WallKind wall, unsig
 Ledge ledge(float x0, float x1, float y, float faceTo, unsigned color) { return {x0, x1, y, faceTo, hex(color)}; }
 
 Decor d(DecorKind kind, float x, float y, float size) { return {kind, x, y, size}; }
+
+// Another block like building k, dx further along and behind every other: the
+// roof of a patrol line that had to move out from under the HUD. Each call
+// puts its block first, so later calls count it.
+void addBlockLike(Scene& s, std::size_t k, float dx) {
+    Building block = s.buildings[k];
+    block.x0 += dx;
+    block.x1 += dx;
+    s.buildings.insert(s.buildings.begin(), block);
+}
 
 Scene townStreet() {
     Scene s;
@@ -84,6 +96,7 @@ Scene rainyHarbour() {
                    b(560, 760, 250, 360, W::Metal, 0x8a4a3a), b(820, 1040, 60, 300, W::Brick, 0x6a4c42),
                    b(-240, 0, 40, 260, W::Metal, 0x3f6a7a),   b(280, 520, 80, 230, W::Wood, 0x7a6a52)};
     s.decor = {d(DecorKind::Crane, 560, 360, 1), d(DecorKind::Lamp, 250, 20, 1), d(DecorKind::Lamp, 780, 18, 1)};
+    addBlockLike(s, 0, -286);
     return s;
 }
 
@@ -152,6 +165,8 @@ Scene snowTown() {
                    b(440, 640, 60, 260, W::Brick, 0x6a4a44),
                    b(-240, -80, 40, 240, W::Plaster, 0x9aa8b0)};
     s.decor = {d(DecorKind::Pine, 180, 150, 1.2), d(DecorKind::Pine, 990, 130, 1.0), d(DecorKind::Lamp, 380, 20, 1)};
+    addBlockLike(s, 2, -97);
+    addBlockLike(s, 1, -49);
     return s;
 }
 
@@ -173,6 +188,8 @@ Scene nightCity() {
                    b(200, 360, 180, 380, W::Concrete, 0x404c58), b(560, 760, 190, 400, W::Brick, 0x503a34),
                    b(800, 1040, 50, 280, W::Concrete, 0x36444e), b(-240, -60, 30, 260, W::Brick, 0x3e3030)};
     s.decor = {d(DecorKind::Lamp, 150, 12, 1), d(DecorKind::Lamp, 620, 14, 1), d(DecorKind::Fire, 360, 30, 0.8)};
+    addBlockLike(s, 1, -117);
+    addBlockLike(s, 3, 42);
     return s;
 }
 
@@ -216,6 +233,7 @@ Scene seafront() {
                    b(720, 920, 180, 330, W::Plaster, 0x8ac0c8), b(320, 420, 200, 320, W::Wood, 0xd84a3a),
                    b(-240, -60, 40, 230, W::Wood, 0x5aa0b0),    b(940, 1040, 50, 260, W::Wood, 0xe0a050)};
     s.decor = {d(DecorKind::Palm, 460, 200, 1.2), d(DecorKind::Palm, 240, 190, 1.0), d(DecorKind::Fence, 0, 6, 1)};
+    addBlockLike(s, 0, -166);
     return s;
 }
 
@@ -282,6 +300,8 @@ Scene graveyard() {
                    b(-240, -60, 30, 250, W::Stone, 0x5a5a5a, R::Broken)};
     s.decor = {d(DecorKind::Cross, 120, 60, 1), d(DecorKind::Cross, 640, 40, 1), d(DecorKind::DeadTree, 960, 100, 1.3),
                d(DecorKind::Cross, 330, 110, 0.8)};
+    addBlockLike(s, 1, -57);
+    addBlockLike(s, 1, -236);
     return s;
 }
 
@@ -349,6 +369,7 @@ Scene burningCity() {
                    b(120, 360, 100, 360, W::Brick, 0x5a3a30),
                    b(-240, -110, 30, 260, W::Concrete, 0x3a3232)};
     s.decor = {d(DecorKind::Fire, 560, 362, 1.2), d(DecorKind::Fire, 400, 30, 1), d(DecorKind::Fire, 980, 382, 0.8)};
+    addBlockLike(s, 0, 79);
     return s;
 }
 
@@ -391,6 +412,7 @@ Scene swampCabins() {
                    b(-240, -60, 30, 240, W::Wood, 0x5a4030), b(540, 660, 50, 250, W::Wood, 0x4a5a48)};
     s.decor = {d(DecorKind::DeadTree, 480, 300, 1.2), d(DecorKind::Pine, 150, 200, 1.1),
                d(DecorKind::Reeds, 250, 10, 1), d(DecorKind::Reeds, 980, 12, 1)};
+    addBlockLike(s, 0, 79);
     return s;
 }
 
@@ -433,6 +455,7 @@ Scene docks() {
                    b(250, 520, 20, 350, W::Metal, 0x5a6a70),  b(530, 650, 20, 87, W::Hull, 0x3a5a7a)};
     s.ledges = {ledge(-240, 1040, 20, 0, 0x6a5038)};
     s.decor = {d(DecorKind::Pole, 200, 20, 0.9)};
+    addBlockLike(s, 5, -378);
     return s;
 }
 
