@@ -26,6 +26,8 @@ constexpr int kMoneyPerKill = 30;
 constexpr float kCountdownInterval = 1.0f;
 constexpr int kGrenadeWeaponNo = 11;
 const char* const kCountdownKey = "timeUpdate";
+// Heard when a room enemy notices the crosshair: he fires a few seconds later.
+const char* const kNoticedSound = "bandit_noticed.mp3";
 
 struct BanditLook {
     const char* frame;
@@ -193,6 +195,8 @@ void LSAdytum::comeToShow() {
         }
     } else if (hasEnemies(mode)) {
         RevursivelyResumeAllChildren(this);
+        // Enemies that saw the crosshair before the room closed fire on.
+        if (watchers() > 0) screen::playEffect(kNoticedSound);
     }
     setVisible(true);
     setTouchEnabled(true);
@@ -270,10 +274,18 @@ void LSAdytum::aimWith(int touchId, TouchPoint& finger, engine::Vec2 location) {
     aim.x = std::clamp(aim.x, 0.0f, win.width);
     aim.y = std::clamp(aim.y, 0.0f, win.height);
     gunFocus->setPosition(aim);
-    if (mode == kBombRoom)
+    if (mode == kBombRoom) {
         checkBomb(aim);
-    else if (hasEnemies(mode))
+    } else if (hasEnemies(mode)) {
+        const std::size_t watchedBefore = watchers();
         checkNpc(aim);
+        if (watchers() > watchedBefore) screen::playEffect(kNoticedSound);
+    }
+}
+
+std::size_t LSAdytum::watchers() const {
+    return static_cast<std::size_t>(
+        std::count_if(npcs.begin(), npcs.end(), [](const auto& npc) { return npc->getIsSeeking(); }));
 }
 
 void LSAdytum::onTouchesEnded(const engine::TouchList& touches) { forgetTouches(touches); }

@@ -69,6 +69,8 @@ private:
     void throwGrenade(engine::Vec2 p);
     void killEnemy(std::size_t index);
     void endCountdown();
+    // How many of the room's enemies have noticed the crosshair.
+    std::size_t watchers() const;
 
     bool isClockTicking = false;
     unsigned clockTickSoundId = 0;

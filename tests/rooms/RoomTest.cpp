@@ -412,6 +412,37 @@ TEST_F(RoomTest, NoticedEnemiesFireOnlyWhileTheRoomIsOpen) {
     EXPECT_EQ(battle->getLife(), 0);
 }
 
+// The noticing is heard at once, a few seconds before the shot: when the
+// crosshair comes near a bandit, not again while he keeps watching, and again
+// on coming back into the room he watches.
+TEST_F(RoomTest, ABanditNoticingTheCrosshairIsHeard) {
+    // A bandit room filled while its crosshair was in a corner: nobody watches yet.
+    LSAdytum* r = LSAdytum::create();
+    ASSERT_NE(r, nullptr);
+    battle->addChild(r, 3);
+    aim(r, {5, 475});
+    r->show(LSAdytum::kBanditRoom);
+    ASSERT_FALSE(r->getNpcs().empty());
+    for (const auto& npc : r->getNpcs()) npc->setPosition(700, 240);
+    LSGameNPC* watcher = r->getNpcs().back();
+    watcher->setPosition(100, 240);
+    ASSERT_FALSE(watcher->getIsSeeking());
+    aim(r, {400, 240});
+    h.clearTrace();
+    h.down(0, {300, 300});
+    h.move(0, {300, 320});  // up, away from everyone
+    EXPECT_EQ(h.countTraced("effect bandit_noticed.mp3"), 0);
+    h.move(0, {300 - 300.0f / 12, 300});  // the crosshair onto the watcher
+    h.move(0, {300 - 290.0f / 12, 300});
+    h.up(0, {0, 0});
+    ASSERT_TRUE(watcher->getIsSeeking());
+    EXPECT_EQ(h.countTraced("effect bandit_noticed.mp3"), 1);
+
+    r->runInBackground();
+    r->comeToShow();
+    EXPECT_EQ(h.countTraced("effect bandit_noticed.mp3"), 2);
+}
+
 // Where a room enemy's box lies from the crosshair:
 // the nearest edges' distances across and up (0: centred on that axis).
 struct NoticeCase {

@@ -589,15 +589,29 @@ void addMuzzleFlash(cairo_t* cr, Pt reference) {
     cairo_fill(cr);
 }
 
+// A room enemy who has seen the crosshair and raised his gun: a red glare
+// around him and a red alarm mark by his head, which no player can take for
+// the idle pose while there is still time to leave the room.
+void drawNoticed(cairo_t* cr, const Outfit& o, const FrontPose& p) {
+    const Color alarm = hex(0xff2418);
+    radialGlow(cr, 65, 100, 78, withAlpha(alarm, 0.55), withAlpha(alarm, 0));
+    cairo_arc(cr, 65, 100, 78, 0, 2 * M_PI);
+    cairo_fill(cr);
+    drawRoomFigure(cr, o, p);
+    addMuzzleFlash(cr, p.muzzle);
+    // Over the shoulder away from the muzzle, so the flash never covers it.
+    const double x = kRoomDx + p.muzzle.x * kRoomScale > 65 ? 20 : 110;
+    cairo_arc(cr, x, 22, 17, 0, 2 * M_PI);
+    fillStroke(cr, alarm, ink::outline, 3);
+    caption(cr, "!", x, 23, 28, ink::uiText, ink::outline, 2.5);
+}
+
 std::vector<Frame> roomEnemyFrames() {
     std::vector<Frame> frames;
     frames.push_back(
         makeFrame("LSAdytumBandit1.png", 130, 180, [](cairo_t* cr) { drawRoomFigure(cr, kBandit, banditIdle(0)); }));
-    frames.push_back(makeFrame("LSAdytumBandit2.png", 130, 180, [](cairo_t* cr) {
-        const FrontPose p = banditFire();
-        drawRoomFigure(cr, kBandit, p);
-        addMuzzleFlash(cr, p.muzzle);
-    }));
+    frames.push_back(
+        makeFrame("LSAdytumBandit2.png", 130, 180, [](cairo_t* cr) { drawNoticed(cr, kBandit, banditFire()); }));
     frames.push_back(makeFrame("LSAdytumBanditAnim1.png", 130, 180,
                                [](cairo_t* cr) { drawRoomFigure(cr, kBandit, banditIdle(0)); }));
     frames.push_back(makeFrame("LSAdytumBanditAnim2.png", 130, 180, [](cairo_t* cr) {
@@ -607,18 +621,12 @@ std::vector<Frame> roomEnemyFrames() {
     }));
     frames.push_back(makeFrame("LSAdytumBanditAnim3.png", 130, 180,
                                [](cairo_t* cr) { drawRoomFigure(cr, kGuard, guardPose(false)); }));
-    frames.push_back(makeFrame("LSAdytumBanditAnim4.png", 130, 180, [](cairo_t* cr) {
-        const FrontPose p = guardPose(true);
-        drawRoomFigure(cr, kGuard, p);
-        addMuzzleFlash(cr, p.muzzle);
-    }));
+    frames.push_back(
+        makeFrame("LSAdytumBanditAnim4.png", 130, 180, [](cairo_t* cr) { drawNoticed(cr, kGuard, guardPose(true)); }));
     frames.push_back(makeFrame("LSAdytumBanditAnim5.png", 130, 180,
                                [](cairo_t* cr) { drawRoomFigure(cr, kHooded, hoodedPose(false)); }));
-    frames.push_back(makeFrame("LSAdytumBanditAnim6.png", 130, 180, [](cairo_t* cr) {
-        const FrontPose p = hoodedPose(true);
-        drawRoomFigure(cr, kHooded, p);
-        addMuzzleFlash(cr, p.muzzle);
-    }));
+    frames.push_back(makeFrame("LSAdytumBanditAnim6.png", 130, 180,
+                               [](cairo_t* cr) { drawNoticed(cr, kHooded, hoodedPose(true)); }));
     return frames;
 }
 

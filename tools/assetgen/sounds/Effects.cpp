@@ -248,16 +248,21 @@ Samples grenadeThrow(Rng& rng) {
 }
 
 Samples grenadeExplosion(Rng& rng) {
+    // The crack and the debris carry it on a phone's speaker; the boom under
+    // them is felt more than heard there.
     Samples out = explosion({.length = 2.6,
-                             .boomLevel = 1.0,
-                             .boomDecay = 0.35,
-                             .blastLevel = 0.9,
-                             .blastDecay = 0.22,
-                             .rumbleLevel = 0.6,
-                             .rumbleDecay = 0.7,
-                             .debrisCount = 45,
-                             .debrisSpan = 1.3},
+                             .boomLevel = 0.25,
+                             .boomDecay = 0.3,
+                             .blastLevel = 1.3,
+                             .blastDecay = 0.3,
+                             .rumbleLevel = 0.15,
+                             .rumbleDecay = 0.6,
+                             .debrisCount = 70,
+                             .debrisSpan = 1.3,
+                             .debrisLevel = 0.8,
+                             .blastFloorHz = 1000.0},
                             rng);
+    highpass(out, 160.0);
     addReverb(out, 0.8, 0.5, 1.2, 0.4);
     applyFadeOut(out, 0.5);
     return out;
@@ -468,8 +473,8 @@ Samples armouredCar(Rng& rng) {
     Oscillator firing;
     Oscillator gearbox;
     Svf engineFilter(700.0, 1.0);
-    Svf exhaustFilter(380.0, 1.0);
-    Svf tyreFilter(1200.0, 0.6);
+    Svf exhaustFilter(700.0, 1.0);
+    Svf tyreFilter(1500.0, 0.6);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
         const double rpm = 1.0 + 0.04 * std::sin(kTwoPi * 0.23 * t) + 0.08 * std::min(t / 3.0, 1.0);
@@ -477,11 +482,21 @@ Samples armouredCar(Rng& rng) {
         const double cylinder = firing.phase();
         firing.sine(46.0 * rpm);
         const double bark = std::pow(0.5 + 0.5 * std::cos(kTwoPi * cylinder), 6.0);
+        // The engine's bark, not its 46 Hz fundamental, is what a phone plays.
         const double diesel =
-            0.6 * engineFilter.process(engine.saw(46.0 * rpm)).low + bark * exhaustFilter.process(noise).band * 2.0;
-        const double whine = 0.03 * gearbox.sine(420.0 * rpm);
-        const double tyres = 0.15 * tyreFilter.process(noise).low;
+            0.25 * engineFilter.process(engine.saw(46.0 * rpm)).low + bark * exhaustFilter.process(noise).band * 3.0;
+        const double whine = 0.12 * gearbox.sine(420.0 * rpm);
+        const double tyres = 0.3 * tyreFilter.process(noise).band;
         out[i] = static_cast<float>(diesel + whine + tyres);
+    }
+    // Tracks clanking eight times a second: the sound only a vehicle makes.
+    for (double when = 0.05; when < length - 0.2; when += 0.125) {
+        const std::array<Mode, 2> link{
+            {{rng.between(600.0, 900.0), 0.6, 0.02}, {rng.between(1400.0, 1900.0), 0.4, 0.015}}};
+        mixAtTime(
+            out,
+            click({.modes = link, .noiseLevel = 0.3, .noiseDecay = 0.003, .noiseCentreHz = 1200.0, .noiseQ = 0.8}, rng),
+            when, rng.between(0.25, 0.35));
     }
     // Suspension and armour plates rattling over rough ground.
     for (double when = 0.2; when < length - 0.3; when += rng.between(0.15, 0.6)) {
@@ -494,7 +509,8 @@ Samples armouredCar(Rng& rng) {
             when, rng.between(0.05, 0.15));
     }
     resize(out, length);
-    applyFadeIn(out, 1.2);
+    // Loud from its first moments: the player has to hear it coming in time.
+    applyFadeIn(out, 0.3);
     applyFadeOut(out, 2.0);
     return out;
 }
@@ -578,19 +594,48 @@ Samples bombTicking(Rng& rng) {
 }
 
 Samples bombExplosion(Rng& rng) {
+    // Bigger than the grenade, but like it heard mostly in its crack and debris.
     Samples out = explosion({.length = 3.5,
-                             .boomLevel = 1.2,
-                             .boomDecay = 0.55,
-                             .blastLevel = 1.0,
-                             .blastDecay = 0.3,
-                             .rumbleLevel = 0.8,
-                             .rumbleDecay = 1.2,
-                             .debrisCount = 70,
-                             .debrisSpan = 2.2},
+                             .boomLevel = 0.3,
+                             .boomDecay = 0.45,
+                             .blastLevel = 1.4,
+                             .blastDecay = 0.4,
+                             .rumbleLevel = 0.2,
+                             .rumbleDecay = 1.0,
+                             .debrisCount = 110,
+                             .debrisSpan = 2.2,
+                             .debrisLevel = 0.8,
+                             .blastFloorHz = 900.0},
                             rng);
     softClip(out, 1.3);
+    highpass(out, 160.0);
     addReverb(out, 0.88, 0.5, 1.4, 0.8);
     applyFadeOut(out, 0.8);
+    return out;
+}
+
+Samples banditNoticed(Rng& rng) {
+    // A room bandit has seen the crosshair: his gun racked, then a shrill
+    // rising two-note call, unlike any other sound of the battle, so the
+    // player leaves before the shot comes.
+    constexpr double length = 0.9;
+    Samples out(samplesFor(length));
+    const std::array<Mode, 3> slide{{{1700.0, 0.6, 0.03}, {2900.0, 0.4, 0.02}, {4100.0, 0.2, 0.015}}};
+    const ClickShape rack{.modes = slide, .noiseLevel = 0.6, .noiseDecay = 0.006, .noiseCentreHz = 2500.0};
+    mixAtTime(out, click(rack, rng), 0.0, 0.8);
+    mixAtTime(out, click(rack, rng), 0.09, 0.9);
+    Oscillator call;
+    Svf callFilter(3000.0, 0.7);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = secondsAt(i) - 0.2;
+        if (t < 0.0) continue;
+        const bool second = t >= 0.3;
+        const double note = t - (second ? 0.3 : 0.0);
+        const double hz = (second ? 1480.0 : 1110.0) * (1.0 + 0.06 * std::min(note / 0.08, 1.0));
+        const double envelope = std::min(1.0, note / 0.008) * std::min(1.0, std::max(0.0, (0.26 - note) / 0.05));
+        out[i] += static_cast<float>(0.5 * envelope * callFilter.process(call.square(hz)).low);
+    }
+    applyFadeOut(out, 0.05);
     return out;
 }
 

@@ -30,6 +30,7 @@ Samples levelLost(Rng& rng);
 Samples levelWon(Rng& rng);
 Samples bombTicking(Rng& rng);
 Samples bombExplosion(Rng& rng);
+Samples banditNoticed(Rng& rng);
 Samples typewriter(Rng& rng);
 Samples menuSelect(Rng& rng);
 Samples weaponSelect(Rng& rng);

@@ -111,7 +111,7 @@ Samples explosion(const ExplosionShape& shape, Rng& rng) {
 
         const double low = boom.sine(28.0 + 70.0 * decay(t, 0.18)) * decay(t, shape.boomDecay);
 
-        const double cutoff = 250.0 + 5000.0 * decay(t, 0.1);
+        const double cutoff = shape.blastFloorHz + 5000.0 * decay(t, 0.1);
         blastFilter.tune(cutoff, 0.7);
         const double blast = blastFilter.process(noise).low * noiseCompensation(cutoff) * decay(t, shape.blastDecay);
 
@@ -126,7 +126,7 @@ Samples explosion(const ExplosionShape& shape, Rng& rng) {
     for (int piece = 0; piece < shape.debrisCount; ++piece) {
         const double when = 0.08 + shape.debrisSpan * std::pow(rng.uniform(), 1.7);
         const double size = rng.between(0.004, 0.025);
-        const double level = 0.35 * (1.0 - when / (shape.debrisSpan + 0.3)) * rng.between(0.3, 1.0);
+        const double level = shape.debrisLevel * (1.0 - when / (shape.debrisSpan + 0.3)) * rng.between(0.3, 1.0);
         mixAtTime(out, noiseGrain(size, rng.between(700.0, 4000.0), 1.5, rng), when, level);
     }
     resize(out, shape.length);

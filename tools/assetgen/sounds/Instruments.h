@@ -62,6 +62,8 @@ struct ExplosionShape {
     double rumbleDecay = 0.8;
     int debrisCount = 40;
     double debrisSpan = 1.4;
+    double debrisLevel = 0.35;
+    double blastFloorHz = 250.0;  // where the blast's brightness settles
 };
 Samples explosion(const ExplosionShape& shape, Rng& rng);
 

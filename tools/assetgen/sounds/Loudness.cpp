@@ -93,7 +93,25 @@ Heard hear(const std::filesystem::path& mp3) {
     }
     heard.onsetSeconds = secondsAt(first);
     heard.loudnessDb = gatedLoudnessDb(heard.samples, kSampleRate);
+    heard.speaker = speakerBand(heard.samples, kSampleRate);
     return heard;
+}
+
+SpeakerBand speakerBand(std::span<const float> samples, int sampleRate) {
+    SpeakerBand band;
+    Samples inside(samples.begin(), samples.end());
+    for (int pass = 0; pass < 2; ++pass) {
+        highpass(inside, kSpeakerLowHz);
+        lowpass(inside, kSpeakerHighHz);
+    }
+    double all = 0.0, kept = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        all += static_cast<double>(samples[i]) * samples[i];
+        kept += static_cast<double>(inside[i]) * inside[i];
+    }
+    band.share = all > 0.0 ? kept / all : 0.0;
+    band.loudnessDb = gatedLoudnessDb(inside, sampleRate);
+    return band;
 }
 
 double gatedLoudnessDb(std::span<const float> samples, int sampleRate) {

@@ -31,11 +31,29 @@ inline constexpr double kClipLevel = 0.999;
 inline constexpr double kOnsetDb = -40.0;
 inline constexpr double kLongestOnsetSeconds = 0.005;
 
+// What a phone's small speaker plays well: roughly 300 Hz to 4 kHz. A warning
+// or a blast heard only below that band is lost on the phone, so each must
+// carry at least this share of its energy inside it; and the warnings sound
+// there within this many dB of the helicopter's alarm, so none of them is
+// the quiet one.
+inline constexpr double kSpeakerLowHz = 300.0, kSpeakerHighHz = 4000.0;
+inline constexpr double kLeastSpeakerShare = 0.5;
+inline constexpr double kMostWarningSpreadDb = 3.0;
+
+struct SpeakerBand {
+    double share = 0.0;          // of the sound's energy, 0..1
+    double loudnessDb = -200.0;  // gated loudness of the band alone
+};
+
+// The sound through a 300 Hz - 4 kHz band-pass (fourth order at each edge).
+SpeakerBand speakerBand(std::span<const float> samples, int sampleRate);
+
 struct Heard {
     std::vector<float> samples;  // mono, full scale +-1
     double peak = 0.0;
     double loudnessDb = -200.0;  // gated loudness (see gatedLoudnessDb)
     double onsetSeconds = 0.0;   // time to the first sample above kOnsetDb
+    SpeakerBand speaker;         // what a phone's speaker carries of it
     std::string error;           // empty when the stream decoded
 };
 

@@ -158,8 +158,25 @@ void verifyAndWrite(Rendered& rendered, const SoundRecipe& recipe, const fs::pat
     }
 }
 
+// What a phone's speaker makes of a warning or a blast.
+std::string checkSpeakerBand(const SoundRecipe& recipe, const Heard& heard, double referenceWarningDb) {
+    char problem[160] = "";
+    if (recipe.urgency == Urgency::None) return problem;
+    if (heard.speaker.share < kLeastSpeakerShare) {
+        std::snprintf(problem, sizeof problem, "carries %.0f %% of its energy between 300 Hz and 4 kHz (at least %.0f)",
+                      heard.speaker.share * 100.0, kLeastSpeakerShare * 100.0);
+    } else if (recipe.urgency == Urgency::Warning &&
+               std::fabs(heard.speaker.loudnessDb - referenceWarningDb) > kMostWarningSpreadDb) {
+        std::snprintf(problem, sizeof problem,
+                      "plays %.1f dBFS between 300 Hz and 4 kHz, %.1f dB from the helicopter's alarm (at most %.0f)",
+                      heard.speaker.loudnessDb, heard.speaker.loudnessDb - referenceWarningDb, kMostWarningSpreadDb);
+    }
+    return problem;
+}
+
 // What the player hears, sound by sound, against the targets of its category.
-std::string checkHeard(const SoundRecipe& recipe, const Rendered& rendered, double loudestWeaponDb) {
+std::string checkHeard(const SoundRecipe& recipe, const Rendered& rendered, double loudestWeaponDb,
+                       double referenceWarningDb) {
     const Heard& heard = rendered.heard;
     char problem[160] = "";
     const LoudnessRange range = targetFor(recipe.category);
@@ -179,6 +196,8 @@ std::string checkHeard(const SoundRecipe& recipe, const Rendered& rendered, doub
         // A shot must sound the moment the button is pressed, a loop must
         // restart without a gap.
         std::snprintf(problem, sizeof problem, "starts %.1f ms late", heard.onsetSeconds * 1000.0);
+    } else {
+        return checkSpeakerBand(recipe, heard, referenceWarningDb);
     }
     return problem;
 }
@@ -209,12 +228,12 @@ void printSummary(const SoundRecipe& recipe, const Rendered& rendered) {
                       rendered.largestStep);
     }
     std::printf(
-        "%-22s %-12s %6.2f s  peak %5.1f dBFS (mp3 %5.1f, -%d dB)  loudness %6.1f dBFS  onset %4.1f ms  %6.1f KiB  "
-        "%4.2f s work%s\n",
+        "%-22s %-12s %6.2f s  peak %5.1f dBFS (mp3 %5.1f, -%d dB)  loudness %6.1f dBFS  300 Hz-4 kHz %3.0f %% at "
+        "%6.1f dBFS  onset %4.1f ms  %6.1f KiB  %4.2f s work%s\n",
         std::string(recipe.file).c_str(), nameOf(recipe.category), rendered.seconds, gainToDb(rendered.level.peak),
         gainToDb(rendered.heard.peak), rendered.gainSteps, rendered.heard.loudnessDb,
-        rendered.heard.onsetSeconds * 1000.0, static_cast<double>(rendered.mp3.bytes.size()) / 1024.0,
-        rendered.workSeconds, seam);
+        rendered.heard.speaker.share * 100.0, rendered.heard.speaker.loudnessDb, rendered.heard.onsetSeconds * 1000.0,
+        static_cast<double>(rendered.mp3.bytes.size()) / 1024.0, rendered.workSeconds, seam);
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -252,14 +271,18 @@ int main(int argc, char** argv) {
     std::vector<Rendered> results = synthesizeAll(recipes, options.jobs);
 
     double loudestWeaponDb = -200.0;
+    double referenceWarningDb = -200.0;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         if (results[i].error.empty()) verifyAndWrite(results[i], recipes[i], options.outputDir);
-        if (results[i].error.empty() && recipes[i].category == Category::Weapon)
+        if (!results[i].error.empty()) continue;
+        if (recipes[i].category == Category::Weapon)
             loudestWeaponDb = std::max(loudestWeaponDb, results[i].heard.loudnessDb);
+        if (recipes[i].file == kReferenceWarning) referenceWarningDb = results[i].heard.speaker.loudnessDb;
     }
     bool failed = false;
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        if (results[i].error.empty()) results[i].error = checkHeard(recipes[i], results[i], loudestWeaponDb);
+        if (results[i].error.empty())
+            results[i].error = checkHeard(recipes[i], results[i], loudestWeaponDb, referenceWarningDb);
         if (!results[i].error.empty()) {
             std::fprintf(stderr, "soundgen: %s %s\n", std::string(recipes[i].file).c_str(), results[i].error.c_str());
             failed = true;
