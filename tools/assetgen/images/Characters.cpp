@@ -594,16 +594,16 @@ void addMuzzleFlash(cairo_t* cr, Pt reference) {
 // the idle pose while there is still time to leave the room.
 void drawNoticed(cairo_t* cr, const Outfit& o, const FrontPose& p) {
     const Color alarm = hex(0xff2418);
-    radialGlow(cr, 65, 100, 78, withAlpha(alarm, 0.55), withAlpha(alarm, 0));
-    cairo_arc(cr, 65, 100, 78, 0, 2 * M_PI);
+    radialGlow(cr, 65, 100, 80, withAlpha(alarm, 0.8), withAlpha(alarm, 0));
+    cairo_arc(cr, 65, 100, 80, 0, 2 * M_PI);
     cairo_fill(cr);
     drawRoomFigure(cr, o, p);
     addMuzzleFlash(cr, p.muzzle);
     // Over the shoulder away from the muzzle, so the flash never covers it.
     const double x = kRoomDx + p.muzzle.x * kRoomScale > 65 ? 20 : 110;
-    cairo_arc(cr, x, 22, 17, 0, 2 * M_PI);
+    cairo_arc(cr, x, 22, 19, 0, 2 * M_PI);
     fillStroke(cr, alarm, ink::outline, 3);
-    caption(cr, "!", x, 23, 28, ink::uiText, ink::outline, 2.5);
+    caption(cr, "!", x, 23, 32, ink::uiText, ink::outline, 2.5);
 }
 
 std::vector<Frame> roomEnemyFrames() {
