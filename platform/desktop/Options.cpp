@@ -24,7 +24,9 @@ std::string usage() {
            "  --headless       no window and no audio; frames advance 1/60 s as fast as possible\n"
            "  --renderer NAME  how frames are drawn: software (SDL's renderer) or gles2 (OpenGL ES 2.0)\n"
            "  --seed N         seed the random generator with N instead of the time\n"
-           "  --level N        start straight in the battle of level N (1.." + std::to_string(kLevelCount) + ")\n"
+           "  --level N        start straight in the battle of level N (1.." +
+           std::to_string(kLevelCount) +
+           ")\n"
            "  --script FILE    run an automation script (- for standard input), then exit\n"
            "  --record FILE    write everything the player does as a script that replays the game\n"
            "  --trace          print one line per event (status, effect, music, log, scene)\n"

@@ -55,7 +55,8 @@ bool parse(int argc, char** argv, Settings& s) {
             return false;
         }
     }
-    return (argc % 2) == 1 && s.firstLevel >= 1 && s.lastLevel <= kLevelCount && s.firstLevel <= s.lastLevel && !s.seeds.empty();
+    return (argc % 2) == 1 && s.firstLevel >= 1 && s.lastLevel <= kLevelCount && s.firstLevel <= s.lastLevel &&
+           !s.seeds.empty();
 }
 
 }  // namespace
