@@ -11,9 +11,10 @@ missing=()
 for tool in aarch64-linux-gnu-g++ qemu-aarch64 sqlite3; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
-[ -f "$arm64_dir/sysroot/.complete" ] || missing+=("the arm64 sysroot $arm64_dir/sysroot")
+[ -f "$arm64_dir/sysroot/.complete" ] || missing+=("the arm64 sysroot in $arm64_dir/sysroot")
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "skipped: no ${missing[*]}; ./run test installs and fetches them"
+  list=$(printf '%s, ' "${missing[@]}")
+  echo "skipped, missing ${list%, } (./run test installs the tools and fetches the sysroot)"
   exit 77
 fi
 "$source/platform/desktop/arm64/cross-build.sh" "$source" "$arm64_dir" >"$arm64_dir/cross-build.log" 2>&1 ||

@@ -18,7 +18,7 @@ mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$dir"
 apt=(apt-get -q -o "Dir::State=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::State::status=/dev/null"
      -o "Dir::Cache=$apt_dir/cache" -o APT::Architecture=arm64 -o APT::Architectures=arm64
      -o APT::Sandbox::User="$(id -un)")
-if ! "${apt[@]}" update >"$apt_dir/update.log" 2>&1; then
+if ! "${apt[@]}" update --error-on=any >"$apt_dir/update.log" 2>&1; then
   echo "sysroot.sh: cannot read the arm64 package lists (no network?):" >&2
   grep -E '^(E|W):' "$apt_dir/update.log" | head -3 >&2
   exit 1
