@@ -17,6 +17,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "skipped, missing ${list%, } (./run test installs the tools and fetches the sysroot)"
   exit 77
 fi
+# One cross build at a time in the shared folder, whoever else runs the test.
+exec 9>"$arm64_dir/cross-build.lock"
+flock 9
 "$source/platform/desktop/arm64/cross-build.sh" "$source" "$arm64_dir" >"$arm64_dir/cross-build.log" 2>&1 ||
   { tail -30 "$arm64_dir/cross-build.log"; echo "the arm64 cross build failed (log: $arm64_dir/cross-build.log)"; exit 1; }
+flock -u 9
 "$source/tests/arm64/replay.sh" "$native" "$arm64_dir/build/dunmarrow-headless" "$arm64_dir/sysroot" "$assets" "$source"
