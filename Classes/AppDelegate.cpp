@@ -10,6 +10,7 @@
 #include "SaveGame.h"
 #include "Switches.h"
 #include "engine/Engine.h"
+#include "tables/LevelCount.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ constexpr const char* kSeedGameInfo =
     "insert into gameInfo (level, currentLevel, money, awpNo, machineGunNo, pistolNo) values(1,1,20000,0,0,0)";
 constexpr const char* kCreateWeaponInfo =
     "create table weaponInfo(ID integer primary key autoincrement, weaponNo integer, hasBuy integer, bulletNum integer)";
-constexpr int kLevelCount = 20;
 
 void loadAtlases() {
     auto& frames = engine::SpriteFrameCache::instance();

@@ -6,6 +6,7 @@
 #include "LSOpeningView.h"
 #include "LSShop.h"
 #include "ScreenKit.h"
+#include "tables/LevelCount.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ LSLobbyViewLayer::~LSLobbyViewLayer() = default;
 bool LSLobbyViewLayer::init() {
     if (!initWithColor({255, 255, 255, 255})) return false;
     const engine::Size win = engine::Director::instance().getWinSize();
-    levelCount = 20;
+    levelCount = kLevelCount;
     highestLevel = screen::savedHighestLevel();
 
     engine::Sprite* background = screen::imageSprite("LobbyBk.png");

@@ -41,6 +41,6 @@ private:
     engine::TableViewCell* currentCell = nullptr;
     engine::Vec2 touchBeganPoint, touchEndedPoint;
     int highestLevel = 0;
-    int levelCount = 20;
+    int levelCount = 0;  // set by init()
     engine::TableView* tableView = nullptr;
 };

@@ -12,11 +12,12 @@
 #include "SaveGame.h"
 #include "ScreenKit.h"
 #include "engine/Engine.h"
+#include "tables/LevelCount.h"
 
 namespace results {
 
 constexpr int kMoneyPerHeadshot = 30;
-constexpr int kLastLevel = 20;
+constexpr int kLastLevel = kLevelCount;
 // Black at 80 of 255: the battle stays visible, darkened.
 constexpr engine::Color4B kOverlayColor{0, 0, 0, 80};
 

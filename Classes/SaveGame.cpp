@@ -5,6 +5,7 @@
 
 #include "DBHandler.h"
 #include "engine/Services.h"
+#include "tables/LevelCount.h"
 #include "tables/WeaponTables.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr int kMoneyColumn = 3;
 constexpr int kWeaponNoColumn = 1;
 constexpr int kHasBuyColumn = 2;
 constexpr int kBulletNumColumn = 3;
-constexpr int kLevelCount = 20;
 
 int gameInfo(int column) { return DBHandler::sharedDBHandler()->getInt("gameInfo", kGameInfoRow, column); }
 

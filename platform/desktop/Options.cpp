@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Classes/tables/LevelCount.h"
+
 namespace {
 
 bool parseLong(std::string_view text, long& out) {
@@ -22,7 +24,9 @@ std::string usage() {
            "  --headless       no window and no audio; frames advance 1/60 s as fast as possible\n"
            "  --renderer NAME  how frames are drawn: software (SDL's renderer) or gles2 (OpenGL ES 2.0)\n"
            "  --seed N         seed the random generator with N instead of the time\n"
-           "  --level N        start straight in the battle of level N (1..20)\n"
+           "  --level N        start straight in the battle of level N (1.." +
+           std::to_string(kLevelCount) +
+           ")\n"
            "  --script FILE    run an automation script (- for standard input), then exit\n"
            "  --record FILE    write everything the player does as a script that replays the game\n"
            "  --trace          print one line per event (status, effect, music, log, scene)\n"
@@ -71,8 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.seed = n;
         } else if (arg == "--level") {
             long n = 0;
-            if (!value(v) || !parseLong(v, n) || n < 1 || n > 20) {
-                if (error.empty()) error = "--level needs a level number from 1 to 20";
+            if (!value(v) || !parseLong(v, n) || n < 1 || n > kLevelCount) {
+                if (error.empty()) error = "--level needs a level number from 1 to " + std::to_string(kLevelCount);
                 return std::nullopt;
             }
             o.level = static_cast<int>(n);

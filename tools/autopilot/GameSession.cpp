@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#include "tables/LevelCount.h"
 #include "tables/WeaponTables.h"
 
 namespace {
@@ -83,8 +84,9 @@ void GameSession::armSave(const Gear& gear) const {
         throw std::runtime_error("cannot open the save in " + dataDir_);
     }
     try {
-        execSql(db, "update gameInfo set level=20, awpNo=" + std::to_string(gear.awpNo) + ", machineGunNo=" +
-                        std::to_string(gear.machineGunNo) + ", pistolNo=" + std::to_string(gear.pistolNo));
+        execSql(db, "update gameInfo set level=" + std::to_string(kLevelCount) + ", awpNo=" +
+                        std::to_string(gear.awpNo) + ", machineGunNo=" + std::to_string(gear.machineGunNo) +
+                        ", pistolNo=" + std::to_string(gear.pistolNo));
         for (const int w : {gear.awpNo, gear.machineGunNo, gear.pistolNo, gear.grenades ? kGrenadeNo : 0}) {
             if (w == 0) continue;
             execSql(db, "update weaponInfo set hasBuy=1, bulletNum=" +

@@ -1,8 +1,11 @@
 // The autopilot's program: plays levels headless with each profile and seed
 // and writes the balance report.
 //   dunmarrow_autopilot [--levels A-B] [--seeds N,N,...] [--assets DIR] [--report FILE] [--replays DIR]
+// Every level unless --levels says otherwise. The games' log lines are kept
+// off standard error unless DUNMARROW_AUTOPILOT_GAME_LOG is set.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,11 +16,13 @@
 #include "Autopilot.h"
 #include "BalanceReport.h"
 #include "GameSession.h"
+#include "engine/Log.h"
+#include "tables/LevelCount.h"
 
 namespace {
 
 struct Settings {
-    int firstLevel = 1, lastLevel = 20;
+    int firstLevel = 1, lastLevel = kLevelCount;
     std::vector<long> seeds = {1, 2, 3};
     std::string assetDir;
     std::string report;
@@ -50,7 +55,8 @@ bool parse(int argc, char** argv, Settings& s) {
             return false;
         }
     }
-    return (argc % 2) == 1 && s.firstLevel >= 1 && s.lastLevel <= 20 && s.firstLevel <= s.lastLevel && !s.seeds.empty();
+    return (argc % 2) == 1 && s.firstLevel >= 1 && s.lastLevel <= kLevelCount && s.firstLevel <= s.lastLevel &&
+           !s.seeds.empty();
 }
 
 }  // namespace
@@ -67,6 +73,10 @@ int main(int argc, char** argv) {
         std::cerr << "dunmarrow_autopilot: levels and seeds are whole numbers\n";
         return 2;
     }
+    // The games' own log lines (a weapon made, a level's music) would drown
+    // the autopilot's; they stay one variable away for whoever debugs a game.
+    if (std::getenv("DUNMARROW_AUTOPILOT_GAME_LOG") == nullptr)
+        engine::setLogOutput([](engine::LogPriority, const std::string&) {});
     if (settings.assetDir.empty()) settings.assetDir = programDir() + "/../../assets";
     BalanceReport report;
     int lost = 0;

@@ -3,6 +3,7 @@
 // pictures with every slot marked.
 #include "Art.h"
 #include "LevelPainting.h"
+#include "tables/LevelCount.h"
 #include "tables/LevelTables.h"
 
 #include <cmath>
@@ -100,7 +101,7 @@ void outline(cairo_t* cr, const Box& b, Color c) {
 
 void writeLevelImages(const std::filesystem::path& dir, Manifest& manifest, Atlas& cells1, Atlas& cells2) {
     std::size_t problems = 0;
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         Layout L = layoutFor(level);
         validate(L, level);
         for (const std::string& p : L.problems) std::fprintf(stderr, "assetgen: %s\n", p.c_str());
@@ -122,7 +123,7 @@ void writeLevelImages(const std::filesystem::path& dir, Manifest& manifest, Atla
 
 void writeLevelDebugImages(const std::filesystem::path& dir) {
     const DebugSprites sprites;
-    for (int level = 1; level <= 20; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         Layout L = layoutFor(level);
         validate(L, level);
         for (const std::string& p : L.problems) std::printf("%s\n", p.c_str());
