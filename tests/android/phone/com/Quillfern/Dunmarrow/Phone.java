@@ -26,6 +26,14 @@ public final class Phone {
         height = surfaceHeight;
         activity = new Dunmarrow();
         activity.onCreate(null);
+        // The effects load while the game starts; the tests read the sound
+        // events after it, in one order.
+        try {
+            DunmarrowSound.preloader.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        soundEvents();
         activity.onResume();
         view = (DunmarrowGLSurfaceView) activity.contentView();
         view.sizeChanged(width, height);
@@ -50,12 +58,23 @@ public final class Phone {
         return PhoneEgl.frameRgb();
     }
 
+    private static long worstFrameNanos;
+
     // Frames at the display's pace, so each step is the real time between them.
     public static void frames(int count) throws InterruptedException {
         for (int i = 0; i < count; ++i) {
+            final long start = System.nanoTime();
             view.renderer().onDrawFrame(null);
+            worstFrameNanos = Math.max(worstFrameNanos, System.nanoTime() - start);
             Thread.sleep(16);
         }
+    }
+
+    // The longest frame since the last call, in microseconds.
+    public static int worstFrameMicros() {
+        final int worst = (int) (worstFrameNanos / 1000);
+        worstFrameNanos = 0;
+        return worst;
     }
 
     public static void tap(float x, float y) throws InterruptedException {

@@ -66,7 +66,10 @@ public final class DunmarrowSound {
         final Thread loader = new Thread(DunmarrowSound::preloadEffects, "sound-preload");
         loader.setDaemon(true);
         loader.start();
+        preloader = loader;
     }
+
+    static volatile Thread preloader;  // the last one started, for whoever must wait for it
 
     static void preloadEffects() {
         final String[] names;
