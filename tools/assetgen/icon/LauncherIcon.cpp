@@ -21,9 +21,9 @@ struct Density {
 constexpr Density kDensities[] = {
     {"mipmap-mdpi", 1.0}, {"mipmap-hdpi", 1.5}, {"mipmap-xhdpi", 2.0}, {"mipmap-xxhdpi", 3.0}, {"mipmap-xxxhdpi", 4.0},
 };
-constexpr double kLayerDp = 108;   // an adaptive layer
-constexpr double kLegacyDp = 48;   // a whole icon before Android 8
-constexpr double kSafeDp = 66;     // the part of a layer no mask cuts
+constexpr double kLayerDp = 108;  // an adaptive layer
+constexpr double kLegacyDp = 48;  // a whole icon before Android 8
+constexpr double kSafeDp = 66;    // the part of a layer no mask cuts
 constexpr double kPi = std::numbers::pi;
 
 // A dusk over the ruined town: the battlefield's sky behind broken roofs.
