@@ -167,7 +167,7 @@ public:
         if (!file_) return {};
         std::rewind(file_);
         std::string all;
-        for (int c; (c = std::fgetc(file_)) != EOF;) all += static_cast<char>(c);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) all += static_cast<char>(c);
         return all;
     }
 
