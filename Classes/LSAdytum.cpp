@@ -254,7 +254,7 @@ void LSAdytum::onTouchesMoved(const engine::TouchList& touches) {
 
 // The crosshair moves by the finger's displacement, scaled up for quick drags.
 void LSAdytum::aimWith(int touchId, TouchPoint& finger, engine::Vec2 location) {
-    const long now = engine::Clock::processorMicros();
+    const std::int64_t now = engine::Clock::processorMicros();
     double dt = static_cast<double>(now - lastMoveClock[touchId]) / 1000000.0;
     lastMoveClock[touchId] = now;
     engine::log("%lf", dt);

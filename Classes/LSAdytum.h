@@ -1,5 +1,7 @@
 #pragma once
 // A room behind one of the three doors: 1 bomb, 2 bandits, 3 hostage.
+#include <cstdint>
+
 #include "TouchPoint.h"
 #include "engine/Engine.h"
 
@@ -77,7 +79,7 @@ private:
     bool isTimerRunning = false;
     float moveDeltaX = 0, moveDeltaY = 0;
     // long: microseconds of processor time outgrow an int after about 35 minutes.
-    long lastMoveClock[kTrackedTouchIds] = {};
+    std::int64_t lastMoveClock[kTrackedTouchIds] = {};
     TouchPointMap touchPoints;
     engine::Sprite* bomb = nullptr;
     engine::Sprite* gunFocus = nullptr;

@@ -733,7 +733,7 @@ void LSGameViewLayer::onTouchesMoved(const engine::TouchList& touches) {
         auto found = touchPoints.find(id);
         if (found == touchPoints.end()) continue;
 
-        const long now = engine::Clock::processorMicros();
+        const std::int64_t now = engine::Clock::processorMicros();
         double dt = static_cast<double>(now - lastMoveClock[id]) / 1000000.0;
         lastMoveClock[id] = now;
         if (dt < 0.0005) dt = 0.0005;

@@ -2,6 +2,7 @@
 // The battle: one level played on a full-screen colour layer that owns the
 // battlefield map, the weapon in hand, the HUD, the timed attackers, the rooms
 // behind the doors and the end of the level.
+#include <cstdint>
 #include <functional>
 
 #include "TouchPoint.h"
@@ -281,7 +282,7 @@ private:
     TouchPointMap touchPoints;
     // Processor-clock readings per touch id 0..9; long, because microseconds
     // of processor time outgrow an int after about 35 minutes.
-    long lastMoveClock[10] = {};
+    std::int64_t lastMoveClock[10] = {};
     bool hasHandleTouchInAdytum = false, isHidePressed = false;
     // The finger that closed a room, held until it lifts; kept alive so that a
     // later finger can never be mistaken for it.

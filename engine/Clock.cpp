@@ -1,7 +1,8 @@
 #include "Clock.h"
 
+#include <time.h>
+
 #include <cmath>
-#include <ctime>
 
 namespace engine {
 
@@ -16,10 +17,12 @@ SimulatedClock& simulatedClock() {
 }
 }  // namespace
 
-long Clock::processorMicros() {
+std::int64_t Clock::processorMicros() {
     const SimulatedClock& c = simulatedClock();
-    if (c.simulated) return std::lround(c.seconds * 1e6);
-    return static_cast<long>(static_cast<double>(std::clock()) * (1e6 / CLOCKS_PER_SEC));
+    if (c.simulated) return std::llround(c.seconds * 1e6);
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 void Clock::setSimulated(bool simulated) { simulatedClock().simulated = simulated; }
@@ -30,7 +33,7 @@ void Clock::advance(double seconds) {
     if (simulatedClock().simulated) simulatedClock().seconds += seconds;
 }
 
-void Clock::setMicros(long micros) {
+void Clock::setMicros(std::int64_t micros) {
     if (simulatedClock().simulated) simulatedClock().seconds = static_cast<double>(micros) / 1e6;
 }
 

@@ -35,8 +35,9 @@ class Phone {
 public:
     Phone()
         : glue_([] { return std::make_unique<AppDelegate>(); },
-                // The view preserves no context: after the app was away every
-                // GL name is gone, and the renderer builds them all again.
+                // The view keeps its context where the device can; where it
+                // was lost anyway every GL name is gone, and the renderer
+                // builds them all again.
                 {[this] { renderer_->contextLost(); }, [this] { renderer_->restoreContext(); }, {}, {}}) {}
 
     // A later activity of the same process (recreated by the system) brings
@@ -53,6 +54,12 @@ public:
         if (!glue_.application()) {
             configureEngine();
             renderer_ = std::make_unique<engine::gles2::GlesRenderer>(std::make_shared<PhoneTextRasteriser>(fonts_));
+            // As on the desktop: pictures decode on worker threads from the
+            // moment the game asks for them, and each scene's are uploaded
+            // before its first frame, so no frame of play decodes one.
+            engine::TextureCache& textures = engine::Director::instance().getTextureCache();
+            textures.setDecodeOnAdd(true);
+            textures.setUploader(renderer_.get());
         }
         surface_ = {static_cast<float>(width), static_cast<float>(height)};
         clock_.restart();
@@ -66,8 +73,13 @@ public:
 
     void drawFrame() {
         glue_.drawFrame(clock_.next(engine::Director::instance().getAnimationInterval()));
-        if (renderer_ && renderer_->isValid())
-            renderer_->drawRunningScene(static_cast<int>(surface_.width), static_cast<int>(surface_.height));
+        if (!renderer_ || !renderer_->isValid()) return;
+        const std::size_t ready = renderer_->textureCount();
+        renderer_->drawRunningScene(static_cast<int>(surface_.width), static_cast<int>(surface_.height));
+        // Every picture is uploaded before the frame that first shows it; one
+        // decoded here makes that frame late.
+        if (const std::size_t late = renderer_->textureCount(); late > ready)
+            engine::log("a frame decoded and uploaded %zu pictures on first use", late - ready);
     }
 
     void pause() {

@@ -1,32 +1,38 @@
 # What Debian gives the desktop build and the NDK lacks, fetched by the phone
 # build at pinned versions (those of Debian 12's packages where it has them):
-# the SQLite amalgamation checked by its published SHA3-256, tinyxml2 by its
-# release commit, nlohmann/json by its release tag, stb by Debian's snapshot
-# commit. Nothing of theirs is kept in the repository.
+# the SQLite amalgamation checked by its published SHA3-256, tinyxml2,
+# nlohmann/json and stb each by the full commit of its release (or of
+# Debian's snapshot). Nothing of theirs is kept in the repository, and none
+# of their own CMake projects is added: only the sources below are built.
 include(FetchContent)
 
+# A folder with no CMakeLists.txt, so that making the content available
+# only downloads it.
+set(_sources_only SOURCE_SUBDIR dunmarrow-sources-only)
 FetchContent_Declare(dunmarrow_sqlite
   URL https://www.sqlite.org/2023/sqlite-amalgamation-3430000.zip
   URL_HASH SHA3_256=1286856f5dff3b145f02dfe5aa626657c172a415889e5a265dc4dee83a799c03
-  DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
+  DOWNLOAD_EXTRACT_TIMESTAMP TRUE
+  ${_sources_only})
 FetchContent_Declare(dunmarrow_tinyxml2
   GIT_REPOSITORY https://github.com/leethomason/tinyxml2.git
-  GIT_TAG 1dee28e51f9175a31955b9791c74c430fe13dc82)  # 9.0.0
+  GIT_TAG 1dee28e51f9175a31955b9791c74c430fe13dc82  # 9.0.0
+  ${_sources_only})
 FetchContent_Declare(dunmarrow_json
   GIT_REPOSITORY https://github.com/nlohmann/json.git
-  GIT_TAG v3.11.2)
+  GIT_TAG bc889afb4c5bf1c0d8ee29ef35eaaf4c8bef8a5d  # v3.11.2
+  ${_sources_only})
 FetchContent_Declare(dunmarrow_stb
   GIT_REPOSITORY https://github.com/nothings/stb.git
-  GIT_TAG 8b5f1f3)  # Debian's 0.0~git20220908.8b5f1f3
-FetchContent_Populate(dunmarrow_sqlite)
-FetchContent_Populate(dunmarrow_tinyxml2)
-FetchContent_Populate(dunmarrow_json)
-FetchContent_Populate(dunmarrow_stb)
+  GIT_TAG 8b5f1f37b5b75829fc72d38e7b5d4bcbf8a26d55  # Debian's 0.0~git20220908.8b5f1f3
+  ${_sources_only})
+FetchContent_MakeAvailable(dunmarrow_sqlite dunmarrow_tinyxml2 dunmarrow_json dunmarrow_stb)
 
 # SQLite, as the desktop's SQLite::SQLite3.
 add_library(dunmarrow_sqlite3 STATIC ${dunmarrow_sqlite_SOURCE_DIR}/sqlite3.c)
 target_include_directories(dunmarrow_sqlite3 SYSTEM PUBLIC ${dunmarrow_sqlite_SOURCE_DIR})
-target_compile_definitions(dunmarrow_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
+# An app has no writable /tmp: SQLite's temporary tables and indices stay in memory.
+target_compile_definitions(dunmarrow_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION SQLITE_TEMP_STORE=3)
 add_library(SQLite::SQLite3 ALIAS dunmarrow_sqlite3)
 
 # tinyxml2, as the desktop's pkg-config target.

@@ -5,6 +5,7 @@
 // stand-ins (tests/android/framework): the UI thread is a thread of their
 // own, the package's assets a folder, the vibrator and the log record.
 #include <dlfcn.h>
+#include <unistd.h>
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
@@ -117,6 +118,63 @@ bool surfaceCreated() {
 }
 
 void frames(int n) { phone("frames", "(I)V", static_cast<jint>(n)); }
+
+int phoneInt(const char* method) {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    const jint value = env->CallStaticIntMethod(cls, env->GetStaticMethodID(cls, method, "()I"));
+    env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return value;
+}
+
+bool phoneBool(const char* method, const char* signature = "()Z", jint a = 0, jint b = 0) {
+    JNIEnv* env = vmEnv();
+    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
+    const bool value = env->CallStaticBooleanMethod(cls, env->GetStaticMethodID(cls, method, signature), a, b);
+    env->ExceptionClear();
+    env->DeleteLocalRef(cls);
+    return value;
+}
+
+// A key as the system delivers it; true when the host consumed it.
+bool key(int code, int repeat = 0) {
+    const bool consumed = phoneBool("key", "(II)Z", code, repeat);
+    frames(2);
+    return consumed;
+}
+
+// What the process writes to its standard error while this lives: the
+// native layer's log lines (liblog writes them there on the desktop).
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = dup(STDERR_FILENO);
+        if (file_) dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        if (file_) std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    std::string text() const {
+        std::fflush(stderr);
+        if (!file_) return {};
+        std::rewind(file_);
+        std::string all;
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) all += static_cast<char>(c);
+        return all;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 void tap(float x, float y) { phone("tap", "(FF)V", static_cast<jfloat>(x), static_cast<jfloat>(y)); }
 void back() {
     phone("back", "()V");
@@ -271,17 +329,17 @@ TEST(PhoneHost, GoingAwayPausesTheMusicAndANewContextCarriesOn) {
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
     surfaceCreated();
     frames(5);
-    EXPECT_EQ(phoneString("soundEvents").rfind("music bkMusic.mp3,music looping,music start", 0), 0u);
+    EXPECT_EQ(phoneString("soundEvents").rfind("music bkMusic.mp3,music looping,focus requested,music start", 0), 0u);
     tap(400, 240);
     frames(80);
     EXPECT_NE(phoneString("soundEvents").find("stop"), std::string::npos) << "the story's typing stops";
 
-    phone("pause", "()V");  // the view gives its context up
-    EXPECT_EQ(phoneString("soundEvents"), "music pause");
+    phone("pause", "()V");  // the context is lost while away
+    EXPECT_EQ(phoneString("soundEvents"), "music pause,focus abandoned");
     phone("resume", "()V");
     surfaceCreated();  // a new context: no second launch
     frames(5);
-    EXPECT_EQ(phoneString("soundEvents"), "music start");
+    EXPECT_EQ(phoneString("soundEvents"), "focus requested,music start");
     back();
     EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 1})) << "the same opening screen, not a second story";
 }
@@ -346,24 +404,115 @@ void sendStatus(int code) {
     env->DeleteLocalRef(host);
 }
 
-TEST(PhoneHost, TheHostShakesForTheVibrationCodesAndLogsTheOthers) {
+TEST(PhoneHost, TheHostShakesLeavesSharesAndLogsAsEachCodeSays) {
     ASSERT_NE(vmEnv(), nullptr);
     sendStatus(6);  // no activity yet: nothing to tell, nothing breaks
     EXPECT_EQ(phoneString("hostLog"), "");
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
-    for (const int code : {10500, 7, 11000, 10}) sendStatus(code);
+    for (const int code : {10500, 7, 11000, 10, 1}) sendStatus(code);
     EXPECT_EQ(phoneString("vibrations"), "500 ms on standin-ui,1000 ms on standin-ui");
-    EXPECT_EQ(loggedCodes(), (std::vector<int>{7, 10}));
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{7, 10, 1}));
+    // Share is the platform's share sheet, back on the opening screen leaves
+    // the game; both are UI work.
+    const std::string done = phoneString("activityDone");
+    EXPECT_EQ(done.rfind("started android.intent.action.CHOOSER [android.intent.action.SEND text/plain "
+                         "android.intent.extra.TEXT=Dunmarrow",
+                         0),
+              0u)
+        << done;
+    EXPECT_NE(done.find("] on standin-ui,moved to the back on standin-ui"), std::string::npos) << done;
 }
 
-TEST(PhoneHost, TheActivityIsFullScreenAndKeepsTheScreenOn) {
+TEST(PhoneHost, TheGameHasTheWholeScreenAndKeepsItsContextWhileAway) {
     ASSERT_NE(vmEnv(), nullptr);
     phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
-    JNIEnv* env = vmEnv();
-    jclass cls = env->FindClass("com/Quillfern/Dunmarrow/Phone");
-    const jint flags = env->CallStaticIntMethod(cls, env->GetStaticMethodID(cls, "windowFlags", "()I"));
     constexpr jint kFullscreen = 0x400, kKeepScreenOn = 0x80;
-    EXPECT_EQ(flags & (kFullscreen | kKeepScreenOn), kFullscreen | kKeepScreenOn);
+    EXPECT_EQ(phoneInt("windowFlags") & (kFullscreen | kKeepScreenOn), kFullscreen | kKeepScreenOn);
+    constexpr int kImmersiveSticky = 0x1000, kHideNavigation = 0x2, kHideStatus = 0x4;
+    constexpr int kHidden = kImmersiveSticky | kHideNavigation | kHideStatus;
+    EXPECT_EQ(phoneInt("systemUi") & kHidden, kHidden);
+    phone("showSystemBars", "()V");  // a swipe from the edge, a dialog
+    phone("windowFocus", "(Z)V", static_cast<jboolean>(JNI_FALSE));
+    EXPECT_EQ(phoneInt("systemUi") & kHidden, 0);
+    phone("windowFocus", "(Z)V", static_cast<jboolean>(JNI_TRUE));
+    EXPECT_EQ(phoneInt("systemUi") & kHidden, kHidden) << "hidden again once the game has the focus";
+
+    constexpr int kMusicStream = 3;
+    EXPECT_EQ(phoneInt("volumeStream"), kMusicStream) << "the volume keys set the game's loudness";
+    EXPECT_TRUE(phoneBool("preservesContext"));
+}
+
+// The opening screen after the story was cut short.
+void openingScreen() {
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    surfaceCreated();
+    frames(120);
+    tap(400, 240);
+    frames(80);
+}
+
+TEST(PhoneHost, OnlyTheBackKeyIsTheGamesAndAHeldOnePressesOnce) {
+    ASSERT_NE(vmEnv(), nullptr);
+    openingScreen();
+    constexpr int kBack = 4, kVolumeUp = 24, kVolumeDown = 25, kMenu = 82;
+    for (const int other : {kVolumeUp, kVolumeDown, kMenu})
+        EXPECT_FALSE(key(other)) << other << " goes on to the system";
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2}));
+
+    EXPECT_TRUE(key(kBack));
+    EXPECT_TRUE(key(kBack, 1)) << "a repeat is still the game's";
+    EXPECT_TRUE(key(kBack, 2));
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 1})) << "held down, back is pressed once";
+    EXPECT_EQ(phoneString("activityDone"), "moved to the back on standin-ui");
+
+    // Android 13 and later report the back gesture apart from the key.
+    EXPECT_TRUE(phoneBool("backGesture"));
+    frames(2);
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 1, 1}));
+}
+
+TEST(PhoneHost, ATouchBegunWhileAwayNeverReachesTheGame) {
+    ASSERT_NE(vmEnv(), nullptr);
+    openingScreen();
+    constexpr jint kDown = 0, kUp = 1;
+    phone("pause", "()V");
+    phone("touch", "(IFF)V", kDown, 670.0f, 50.0f);  // on options, while the app is away
+    phone("resume", "()V");
+    frames(2);
+    phone("touch", "(IFF)V", kUp, 670.0f, 50.0f);
+    frames(3);
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2})) << "half a touch presses nothing";
+    tap(670, 50);
+    frames(3);
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 3})) << "the next whole touch does";
+}
+
+TEST(PhoneHost, NoPictureIsDecodedOrUploadedDuringABattle) {
+    ASSERT_NE(vmEnv(), nullptr);
+    phone("launch", "(II)V", static_cast<jint>(kWidth), static_cast<jint>(kHeight));
+    if (!surfaceCreated()) GTEST_SKIP() << "no GLES 2.0 context without a display on this machine";
+    frames(120);
+    tap(400, 240);
+    frames(80);
+    // A gun bought in the shop, then the lobby's level 1.
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{600, 150}, {635, 250}, {635, 250}, {50, 450}})
+        tap(x, y);
+    tap(550, 250);
+    {
+        const StderrCapture log;
+        phoneInt("worstFrameMicros");
+        tap(190, 305);  // the battle: its first frame and three seconds of play
+        frames(180);
+        const std::string lines = log.text();
+        EXPECT_EQ(lines.find("on first use"), std::string::npos) << lines;
+    }
+    // Figures only: frame times are for the benchmarks, not for a test.
+    std::printf("the longest frame of the battle took %d us\n", phoneInt("worstFrameMicros"));
+    tap(400, 458);  // the pause menu, and continue
+    frames(10);
+    tap(400, 240);
+    frames(10);
+    EXPECT_EQ(loggedCodes(), (std::vector<int>{2, 4, 2, 5, 6, 7, 6}));
 }
 
 }  // namespace

@@ -45,17 +45,38 @@ protected:
         engine::Trace::setSink(nullptr);
     }
 
-    // DunmarrowSound.init(new AssetManager(folder)), as the activity does.
+    // DunmarrowSound.init(new AssetManager(folder), new AudioManager()), as the activity does.
     static void initPlayer(const char* folder) {
         JNIEnv* e = env();
         jclass assets = e->FindClass("android/content/res/AssetManager");
         jobject manager =
             e->NewObject(assets, e->GetMethodID(assets, "<init>", "(Ljava/lang/String;)V"), e->NewStringUTF(folder));
-        jclass player = e->FindClass("com/Quillfern/Dunmarrow/DunmarrowSound");
-        e->CallStaticVoidMethod(player, e->GetStaticMethodID(player, "init", "(Landroid/content/res/AssetManager;)V"),
-                                manager);
+        jclass audioClass = e->FindClass("android/media/AudioManager");
+        jobject audio = e->NewObject(audioClass, e->GetMethodID(audioClass, "<init>", "()V"));
+        e->CallStaticVoidMethod(
+            player(),
+            e->GetStaticMethodID(player(), "init", "(Landroid/content/res/AssetManager;Landroid/media/AudioManager;)V"),
+            manager, audio);
         ASSERT_FALSE(e->ExceptionCheck());
     }
+
+    static jclass player() { return env()->FindClass("com/Quillfern/Dunmarrow/DunmarrowSound"); }
+
+    // What the activity starts at launch on a thread of its own, here on this one.
+    static void preloadEffects() {
+        JNIEnv* e = env();
+        e->CallStaticVoidMethod(player(), e->GetStaticMethodID(player(), "preloadEffects", "()V"));
+        ASSERT_FALSE(e->ExceptionCheck());
+    }
+
+    // Another app takes the audio focus or gives it back.
+    static void focusChange(int change) {
+        JNIEnv* e = env();
+        jclass audioClass = e->FindClass("android/media/AudioManager");
+        e->CallStaticVoidMethod(audioClass, e->GetStaticMethodID(audioClass, "changeFocus", "(I)V"),
+                                static_cast<jint>(change));
+    }
+    static constexpr int kFocusGain = 1, kFocusLossTransient = -2;
 
     static void completeLoads() {
         JNIEnv* e = env();
@@ -116,15 +137,56 @@ TEST_F(PhoneSound, MusicLoopsPausesResumesAndStops) {
     audio().preloadBackgroundMusic("bkMusic.mp3");
     EXPECT_EQ(events(), "music bkMusic.mp3");
     audio().playBackgroundMusic("bkMusic.mp3", true);
-    EXPECT_EQ(events(), "music looping,music start") << "the preloaded player is the one that plays";
+    EXPECT_EQ(events(), "music looping,focus requested,music start") << "the preloaded player is the one that plays";
     audio().pauseBackgroundMusic();
     audio().resumeBackgroundMusic();
-    EXPECT_EQ(events(), "music pause,music start");
+    EXPECT_EQ(events(), "music pause,focus abandoned,focus requested,music start");
     audio().playBackgroundMusic("bkMusic2.mp3", false);
-    EXPECT_EQ(events(), "music stop,music release,music bkMusic2.mp3,music start");
+    EXPECT_EQ(events(), "music stop,music release,music bkMusic2.mp3,focus requested,music start");
     audio().stopBackgroundMusic();
     audio().resumeBackgroundMusic();
-    EXPECT_EQ(events(), "music stop,music release") << "nothing resumes after a stop";
+    EXPECT_EQ(events(), "music stop,music release,focus abandoned") << "nothing resumes after a stop";
+}
+
+TEST_F(PhoneSound, TheMusicWaitsWhileAnotherAppHoldsTheFocus) {
+    audio().playBackgroundMusic("bkMusic.mp3", true);
+    events();
+    focusChange(kFocusLossTransient);  // a call comes in
+    EXPECT_EQ(events(), "music pause");
+    focusChange(kFocusGain);
+    EXPECT_EQ(events(), "music start") << "back where it was once the call ends";
+
+    // Gone to the background while the focus was away: the focus coming back
+    // does not start the music behind the player's back.
+    focusChange(kFocusLossTransient);
+    audio().pauseBackgroundMusic();
+    focusChange(kFocusGain);
+    EXPECT_EQ(events(), "music pause,focus abandoned");
+    audio().resumeBackgroundMusic();
+    EXPECT_EQ(events(), "focus requested,music start");
+}
+
+TEST_F(PhoneSound, EveryEffectIsLoadedAtLaunchAndTheFirstShotPlaysAtOnce) {
+    preloadEffects();
+    const std::string loaded = events();
+    EXPECT_NE(loaded.find("load Grenade.mp3 as"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("load AWP1.mp3 as"), std::string::npos);
+    EXPECT_EQ(loaded.find("bkMusic"), std::string::npos) << "the music is no effect";
+    completeLoads();
+    audio().playEffect("Grenade.mp3");
+    const std::string played = events();
+    EXPECT_EQ(played.rfind("play ", 0), 0u) << "no load, no wait: " << played;
+}
+
+TEST_F(PhoneSound, OnlyTheStreamsThePoolCanPlayAreKept) {
+    audio().playEffect("AWP1.mp3");
+    completeLoads();
+    for (int i = 0; i < 11; ++i) audio().playEffect("AWP1.mp3", true);
+    events();
+    // Twelve started, the pool plays eight: the four oldest were ended as the
+    // newer ones came and are not stopped again.
+    audio().stopAllEffects();
+    EXPECT_EQ(events(), "stop 104,stop 105,stop 106,stop 107,stop 108,stop 109,stop 110,stop 111");
 }
 
 TEST_F(PhoneSound, AMissingSoundIsLoggedOnceAndNeverReachesThePlayer) {
@@ -140,7 +202,7 @@ TEST_F(PhoneSound, AfterTheEndNothingPlays) {
     completeLoads();
     events();
     audio().end();
-    EXPECT_EQ(events(), "stop 100,release");
+    EXPECT_EQ(events(), "stop 100,focus abandoned,release");
     audio().playEffect("AWP1.mp3");
     EXPECT_EQ(events(), "");
 }

@@ -2,6 +2,8 @@
 // the traced services.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -222,6 +224,16 @@ TEST_F(engineSceneGraph, LogLinesHaveNoLengthLimit) {
     Clock::setMicros(1500);
     frames(60);
     EXPECT_EQ(Clock::processorMicros(), 1001500);
+}
+
+TEST_F(engineSceneGraph, TheProcessorClockGoesOnPastAnHourOfPlay) {
+    // 2^31 microseconds (36 minutes) is where a 32-bit clock turns negative.
+    const std::int64_t past = std::int64_t{1} << 31;
+    Clock::setMicros(past - 500000);
+    frames(60);
+    EXPECT_EQ(Clock::processorMicros(), past + 500000);
+    Clock::setMicros(std::int64_t{3} * 3600 * 1000000);
+    EXPECT_EQ(Clock::processorMicros(), std::int64_t{3} * 3600 * 1000000);
 }
 
 }  // namespace

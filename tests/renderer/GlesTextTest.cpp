@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "EglOffscreen.h"
 #include "GameHarness.h"
@@ -62,6 +63,33 @@ TEST(GlesText, OneRasterisationServesEveryColourOfTheSameText) {
     EXPECT_EQ(count(rgb, red->boundingBox(), isBlue), 0);
     EXPECT_GT(count(rgb, blue->boundingBox(), isBlue), 100);
     EXPECT_EQ(count(rgb, blue->boundingBox(), isRed), 0);
+}
+
+// A text wider than the GPU's largest texture (a story page on a large
+// phone screen) is still drawn, from a smaller texture, where it belongs.
+TEST(GlesText, TextWiderThanTheLargestTextureIsStillShown) {
+    GameHarness h;
+    engine::gles2::EglOffscreen gl(800, 480);
+    if (!gl.isValid()) GTEST_SKIP() << "no GLES 2.0 context without a display on this machine";
+    engine::gles2::GlesRenderer renderer(std::make_shared<engine::sdl::SdlTextRasteriser>());
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+
+    std::string line;
+    while (static_cast<int>(line.size()) * 20 < maxSize * 5 / 4) line += "MOUNTAINS ";
+    engine::Scene* scene = engine::Scene::create();
+    Label* wide = Label::create(line, "Arial", 60);
+    wide->setPosition(400, 240);
+    scene->addChild(wide);
+    h.runScene(scene);
+    h.step();
+    ASSERT_GT(wide->getContentSize().width, static_cast<float>(maxSize)) << "not wider than the GPU allows";
+
+    renderer.drawRunningScene(800, 480);
+    const std::vector<unsigned char> rgb = gl.readRgb();
+    const auto isWhite = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    // The middle of the line fills the screen's width with letters.
+    EXPECT_GT(count(rgb, engine::Rect(0, 200, 800, 80), isWhite), 2000);
 }
 
 }  // namespace

@@ -222,6 +222,33 @@ std::size_t GlesRenderer::TextRequestHash::operator()(const TextRequest& r) cons
     return h;
 }
 
+namespace {
+
+// A picture of text too wide or tall for the GPU, made smaller by a whole
+// factor (each texel the mean of a square of pixels) until it fits. It is
+// drawn over the same place, a little softer, instead of not at all: a
+// story page can be wider than a phone GPU's limit on a large screen.
+TextImage fitToTextureSize(const TextImage& image, int maxSize) {
+    const int factor = (std::max(image.width, image.height) + maxSize - 1) / maxSize;
+    TextImage smaller;
+    smaller.width = (image.width + factor - 1) / factor;
+    smaller.height = (image.height + factor - 1) / factor;
+    smaller.rgba.assign(static_cast<std::size_t>(smaller.width) * smaller.height * 4, 0);
+    for (int y = 0; y < smaller.height; ++y)
+        for (int x = 0; x < smaller.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0, n = 0;
+                for (int sy = y * factor; sy < std::min(image.height, (y + 1) * factor); ++sy)
+                    for (int sx = x * factor; sx < std::min(image.width, (x + 1) * factor); ++sx, ++n)
+                        sum += image.rgba[(static_cast<std::size_t>(sy) * image.width + sx) * 4 + c];
+                smaller.rgba[(static_cast<std::size_t>(y) * smaller.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(sum / std::max(1, n));
+            }
+    return smaller;
+}
+
+}  // namespace
+
 GlesRenderer::Picture GlesRenderer::pictureForText(const TextRequest& request) {
     if (const auto hit = textIndex_.find(request); hit != textIndex_.end()) {
         text_.splice(text_.begin(), text_, hit->second);
@@ -231,7 +258,11 @@ GlesRenderer::Picture GlesRenderer::pictureForText(const TextRequest& request) {
     if (rasteriser_) {
         const TextImage image = rasteriser_->rasterise(request);
         if (!image.empty()) {
-            picture = {makeTexture(image.width, image.height, image.rgba.data()), image.width, image.height};
+            // The picture keeps the text's own size; only its texture may be smaller.
+            const bool fits = image.width <= maxTextureSize_ && image.height <= maxTextureSize_;
+            const TextImage smaller = fits ? TextImage{} : fitToTextureSize(image, maxTextureSize_);
+            const TextImage& texels = fits ? image : smaller;
+            picture = {makeTexture(texels.width, texels.height, texels.rgba.data()), image.width, image.height};
             ++uploadsThisFrame_;
         }
     }

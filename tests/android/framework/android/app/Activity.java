@@ -1,11 +1,14 @@
 package android.app;
 
 import android.content.Context;
+import android.content.Intent;
+import android.media.AudioManager;
 import android.content.res.AssetManager;
 import android.os.Bundle;
 import android.os.Vibrator;
 import android.view.View;
 import android.view.Window;
+import android.window.OnBackInvokedDispatcher;
 import java.io.File;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
@@ -23,7 +26,11 @@ public class Activity extends Context {
 
     private final Window window = new Window();
     private final Vibrator vibrator = new Vibrator();
+    private final AudioManager audio = new AudioManager();
+    private final OnBackInvokedDispatcher backDispatcher = new OnBackInvokedDispatcher();
+    private static final java.util.List<String> done = new java.util.ArrayList<>();
     private View content;
+    private int volumeStream = -1;
 
     protected void onCreate(Bundle savedInstanceState) {}
 
@@ -34,6 +41,25 @@ public class Activity extends Context {
     protected void onDestroy() {}
 
     public void onBackPressed() {}
+
+    public void onWindowFocusChanged(boolean hasFocus) {}
+
+    public OnBackInvokedDispatcher getOnBackInvokedDispatcher() {
+        return backDispatcher;
+    }
+
+    public final void setVolumeControlStream(int stream) {
+        volumeStream = stream;
+    }
+
+    public boolean moveTaskToBack(boolean nonRoot) {
+        record("moved to the back on " + Thread.currentThread().getName());
+        return true;
+    }
+
+    public void startActivity(Intent intent) {
+        record("started " + intent + " on " + Thread.currentThread().getName());
+    }
 
     public boolean requestWindowFeature(int feature) {
         return true;
@@ -61,6 +87,7 @@ public class Activity extends Context {
 
     @Override
     public Object getSystemService(String name) {
+        if (AUDIO_SERVICE.equals(name)) return audio;
         return VIBRATOR_SERVICE.equals(name) ? vibrator : null;
     }
 
@@ -68,6 +95,23 @@ public class Activity extends Context {
 
     public View contentView() {
         return content;
+    }
+
+    public int volumeControlStream() {
+        return volumeStream;
+    }
+
+    private static void record(String line) {
+        synchronized (done) {
+            done.add(line);
+        }
+    }
+
+    // What the activity was asked to do with itself, in order.
+    public static String done() {
+        synchronized (done) {
+            return String.join(",", done);
+        }
     }
 
     // Waits until everything handed to the UI thread so far has run.

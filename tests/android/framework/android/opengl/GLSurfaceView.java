@@ -24,7 +24,15 @@ public class GLSurfaceView extends View {
 
     public void setEGLContextClientVersion(int version) {}
 
-    public void setPreserveEGLContextOnPause(boolean preserve) {}
+    private boolean preserveContext;
+
+    public void setPreserveEGLContextOnPause(boolean preserve) {
+        preserveContext = preserve;
+    }
+
+    public boolean getPreserveEGLContextOnPause() {
+        return preserveContext;
+    }
 
     public void setRenderer(Renderer r) {
         renderer = r;

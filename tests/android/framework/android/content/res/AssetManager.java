@@ -13,6 +13,13 @@ public final class AssetManager {
         this.folder = folder;
     }
 
+    public String[] list(String path) throws IOException {
+        String[] names = new File(folder, path).list();
+        if (names == null) throw new IOException("no folder " + path);
+        java.util.Arrays.sort(names);
+        return names;
+    }
+
     public AssetFileDescriptor openFd(String name) throws IOException {
         File file = new File(folder, name);
         if (name.startsWith("/") || !file.isFile()) throw new FileNotFoundException(name);

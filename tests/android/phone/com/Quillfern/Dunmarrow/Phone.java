@@ -1,6 +1,7 @@
 package com.Quillfern.Dunmarrow;
 
 import android.app.Activity;
+import android.media.AudioManager;
 import android.media.SoundPool;
 import android.os.Vibrator;
 import android.util.Log;
@@ -25,6 +26,14 @@ public final class Phone {
         height = surfaceHeight;
         activity = new Dunmarrow();
         activity.onCreate(null);
+        // The effects load while the game starts; the tests read the sound
+        // events after it, in one order.
+        try {
+            DunmarrowSound.preloader.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        soundEvents();
         activity.onResume();
         view = (DunmarrowGLSurfaceView) activity.contentView();
         view.sizeChanged(width, height);
@@ -49,12 +58,23 @@ public final class Phone {
         return PhoneEgl.frameRgb();
     }
 
+    private static long worstFrameNanos;
+
     // Frames at the display's pace, so each step is the real time between them.
     public static void frames(int count) throws InterruptedException {
         for (int i = 0; i < count; ++i) {
+            final long start = System.nanoTime();
             view.renderer().onDrawFrame(null);
+            worstFrameNanos = Math.max(worstFrameNanos, System.nanoTime() - start);
             Thread.sleep(16);
         }
+    }
+
+    // The longest frame since the last call, in microseconds.
+    public static int worstFrameMicros() {
+        final int worst = (int) (worstFrameNanos / 1000);
+        worstFrameNanos = 0;
+        return worst;
     }
 
     public static void tap(float x, float y) throws InterruptedException {
@@ -97,8 +117,51 @@ public final class Phone {
     }
 
     public static void back() {
-        view.onKeyDown(KeyEvent.KEYCODE_BACK, null);
+        view.onKeyDown(KeyEvent.KEYCODE_BACK, new KeyEvent(KeyEvent.ACTION_DOWN, KeyEvent.KEYCODE_BACK, 0));
     }
+
+    // A key as the system delivers it, `repeat` being its auto-repeat count;
+    // true when the host consumed it.
+    public static boolean key(int code, int repeat) {
+        return view.onKeyDown(code, new KeyEvent(KeyEvent.ACTION_DOWN, code, repeat));
+    }
+
+    // The back gesture of Android 13 and later; false when the host asked for none.
+    public static boolean backGesture() {
+        return activity.getOnBackInvokedDispatcher().gesture();
+    }
+
+    public static void windowFocus(boolean hasFocus) {
+        activity.onWindowFocusChanged(hasFocus);
+    }
+
+    public static int systemUi() {
+        return activity.getWindow().getDecorView().getSystemUiVisibility();
+    }
+
+    // The bars come back (a swipe from the edge, a dialog).
+    public static void showSystemBars() {
+        activity.getWindow().getDecorView().setSystemUiVisibility(0);
+    }
+
+    public static int volumeStream() {
+        return activity.volumeControlStream();
+    }
+
+    public static boolean preservesContext() {
+        return view.getPreserveEGLContextOnPause();
+    }
+
+    // What the activity was asked to do with itself (leave, share).
+    public static String activityDone() throws InterruptedException {
+        Activity.drainUiThread();
+        return Activity.done();
+    }
+
+    public static void audioFocus(int change) {
+        AudioManager.changeFocus(change);
+    }
+
 
     public static void pause() {
         activity.onPause();

@@ -5,16 +5,18 @@ import android.view.KeyEvent;
 import android.view.MotionEvent;
 import android.opengl.GLSurfaceView;
 
-// An OpenGL ES 2.0 view whose context is given up when the app goes away
-// (nothing preserved: the engine rebuilds it), and which hands every touch
-// and the back key to the GL thread, where the game runs.
+// An OpenGL ES 2.0 view that keeps its context while the app is away where
+// the device can (where it cannot, the engine rebuilds everything on the new
+// one), and which hands every touch and the back key to the GL thread, where
+// the game runs. Every other key goes on to the system: the volume keys
+// still set the volume.
 final class DunmarrowGLSurfaceView extends GLSurfaceView {
     private final DunmarrowRenderer renderer = new DunmarrowRenderer();
 
     DunmarrowGLSurfaceView(Context context) {
         super(context);
         setEGLContextClientVersion(2);
-        setPreserveEGLContextOnPause(false);
+        setPreserveEGLContextOnPause(true);
         setRenderer(renderer);
         setFocusableInTouchMode(true);
         requestFocus();
@@ -78,8 +80,14 @@ final class DunmarrowGLSurfaceView extends GLSurfaceView {
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
         if (keyCode != KeyEvent.KEYCODE_BACK) return super.onKeyDown(keyCode, event);
-        queueEvent(() -> nativeKeyDown(keyCode));
+        // A held key repeats: only its first press is a press.
+        if (event == null || event.getRepeatCount() == 0) backPressed();
         return true;
+    }
+
+    // The back key, or the back gesture where the system reports it apart.
+    void backPressed() {
+        queueEvent(() -> nativeKeyDown(KeyEvent.KEYCODE_BACK));
     }
 
     static native void nativeTouchesBegin(int id, float x, float y);

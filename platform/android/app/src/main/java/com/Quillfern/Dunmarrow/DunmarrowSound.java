@@ -3,6 +3,7 @@ package com.Quillfern.Dunmarrow;
 import android.content.res.AssetFileDescriptor;
 import android.content.res.AssetManager;
 import android.media.AudioAttributes;
+import android.media.AudioManager;
 import android.media.MediaPlayer;
 import android.media.SoundPool;
 import android.util.Log;
@@ -11,6 +12,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.Iterator;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
@@ -19,26 +21,74 @@ import java.util.Set;
 // thread: effects through a SoundPool, the background music through one
 // MediaPlayer, both reading the app's assets by the names the engine uses.
 // Effect ids are the engine's; a pool's stream ids never leave this class.
+// Every effect is loaded into the pool at launch, off the GL thread; the music
+// plays only while the game holds the audio focus.
 public final class DunmarrowSound {
     private static final String TAG = "Dunmarrow";
     private static final int MAX_STREAMS = 8;
+    // Music files are named so; every other sound in the package is an effect.
+    private static final String MUSIC_PREFIX = "bkMusic";
 
     private static AssetManager assets;
+    private static AudioManager audio;
     private static SoundPool pool;
     private static final Map<String, Integer> samples = new HashMap<>();  // asset name -> pool sample
     private static final Set<Integer> loadedSamples = new HashSet<>();
-    private static final Map<Integer, Integer> streams = new HashMap<>();  // engine id -> pool stream
+    // Engine id -> pool stream, newest last. The pool plays MAX_STREAMS at
+    // once and ends the oldest for a new one, so no more are worth keeping.
+    private static final Map<Integer, Integer> streams = new LinkedHashMap<Integer, Integer>() {
+        @Override
+        protected boolean removeEldestEntry(Map.Entry<Integer, Integer> eldest) {
+            if (size() <= MAX_STREAMS) return false;
+            pool.stop(eldest.getValue());  // a looping one would never be stopped otherwise
+            return true;
+        }
+    };
     private static final List<int[]> waiting = new ArrayList<>();  // {engine id, sample, loop} until loaded
     private static final Set<String> unplayable = new HashSet<>();
 
     private static MediaPlayer music;
     private static String musicName;
-    private static boolean musicPaused;
+    private static boolean musicPaused;  // by the game (it went to the background)
+    private static boolean focusLost;  // another app plays; the music waits for the focus
+    private static final AudioManager.OnAudioFocusChangeListener focusListener = DunmarrowSound::focusChanged;
 
     private DunmarrowSound() {}
 
-    static synchronized void init(AssetManager appAssets) {
+    static synchronized void init(AssetManager appAssets, AudioManager audioManager) {
         assets = appAssets;
+        audio = audioManager;
+    }
+
+    // Loads every effect of the package on a thread of its own, so the GL
+    // thread never waits for it and no effect is late or silent the first time.
+    static void preloadEffectsInBackground() {
+        final Thread loader = new Thread(DunmarrowSound::preloadEffects, "sound-preload");
+        loader.setDaemon(true);
+        loader.start();
+        preloader = loader;
+    }
+
+    static volatile Thread preloader;  // the last one started, for whoever must wait for it
+
+    static void preloadEffects() {
+        final String[] names;
+        synchronized (DunmarrowSound.class) {
+            if (assets == null) return;
+            try {
+                names = assets.list("");
+            } catch (IOException e) {
+                Log.w(TAG, "cannot list the sounds: " + e.getMessage());
+                return;
+            }
+        }
+        if (names == null) return;
+        for (String name : names) {
+            if (!name.endsWith(".mp3") || name.startsWith(MUSIC_PREFIX)) continue;
+            synchronized (DunmarrowSound.class) {
+                sampleFor(name);
+            }
+        }
     }
 
     public static synchronized void preloadMusic(String name) {
@@ -49,25 +99,50 @@ public final class DunmarrowSound {
         if (!prepareMusic(name)) return;
         music.setLooping(loop);
         music.seekTo(0);
-        music.start();
         musicPaused = false;
+        if (requestFocus()) music.start();
     }
 
     public static synchronized void stopMusic() {
         releaseMusic();
+        abandonFocus();
     }
 
     public static synchronized void pauseMusic() {
-        if (music != null && music.isPlaying()) {
-            music.pause();
-            musicPaused = true;
-        }
+        if (music == null || musicPaused) return;
+        if (music.isPlaying()) music.pause();
+        musicPaused = true;
+        abandonFocus();
     }
 
     public static synchronized void resumeMusic() {
-        if (music != null && musicPaused) {
-            music.start();
-            musicPaused = false;
+        if (music == null || !musicPaused) return;
+        musicPaused = false;
+        if (requestFocus()) music.start();
+    }
+
+    private static boolean requestFocus() {
+        if (audio == null) return true;
+        focusLost = audio.requestAudioFocus(focusListener, AudioManager.STREAM_MUSIC, AudioManager.AUDIOFOCUS_GAIN)
+                != AudioManager.AUDIOFOCUS_REQUEST_GRANTED;
+        return !focusLost;
+    }
+
+    private static void abandonFocus() {
+        if (audio != null) audio.abandonAudioFocus(focusListener);
+    }
+
+    // On the host's main thread: a call, another player or an alarm takes the
+    // focus; the music pauses and comes back where it was once the focus does.
+    private static synchronized void focusChanged(int change) {
+        if (change == AudioManager.AUDIOFOCUS_GAIN) {
+            final boolean wasLost = focusLost;
+            focusLost = false;
+            if (wasLost && music != null && !musicPaused) music.start();
+        } else if (change == AudioManager.AUDIOFOCUS_LOSS || change == AudioManager.AUDIOFOCUS_LOSS_TRANSIENT
+                || change == AudioManager.AUDIOFOCUS_LOSS_TRANSIENT_CAN_DUCK) {
+            focusLost = true;
+            if (music != null && music.isPlaying()) music.pause();
         }
     }
 
@@ -98,6 +173,7 @@ public final class DunmarrowSound {
     public static synchronized void end() {
         stopAllEffects();
         releaseMusic();
+        abandonFocus();
         if (pool != null) pool.release();
         pool = null;
         samples.clear();
@@ -172,5 +248,6 @@ public final class DunmarrowSound {
         music = null;
         musicName = null;
         musicPaused = false;
+        focusLost = false;
     }
 }
