@@ -3,7 +3,7 @@
 # against Debian's copies of the NDK's headers, has every LOAD segment aligned
 # to 16 KB (0x4000), as phones with 16 KB pages need. It reuses the arm64
 # build's sysroot (build-arm64/sysroot) and builds in build-arm64/phone.
-# Exit 77 (skipped) without the cross tools or the headers.
+# Exit 77 (skipped) without the cross tools, the headers or the sysroot.
 #   check.sh SOURCE_DIR ARM64_DIR JDK_INCLUDE_DIR
 set -euo pipefail
 source_dir=$(realpath "$1")
@@ -20,8 +20,8 @@ exec 9>"$arm64/phone.lock"
 flock 9  # one build in the folder at a time
 
 sysroot=$arm64/sysroot
-[ -f "$sysroot/usr/include/sqlite3.h" ] ||
-  "$source_dir/platform/desktop/arm64/cross-build.sh" "$source_dir" "$arm64" >/dev/null
+[ -f "$sysroot/.complete" ] ||
+  { echo "check: no arm64 sysroot in $sysroot (./run test and ./run arm64 fetch it)"; exit 77; }
 
 # The NDK's headers as the phone build sees them, and nothing else of this
 # machine's own include folder.
