@@ -369,7 +369,28 @@ std::optional<PlacedText> SdlCanvas::placeText(const Label& label, const AffineT
     const float y = wraps ? local.height - drawnH : (local.height - drawnH) / 2;
     const Vec2 corners[4] = {{x, y}, {x + drawnW, y}, {x + drawnW, y + drawnH}, {x, y + drawnH}};
     for (int i = 0; i < 4; ++i) placed.corners[i] = toPixels(toScreen.apply(corners[i]));
+    snapToPixels(placed);
     return placed;
+}
+
+// The text is rasterised at the size it covers, so upright it is a blit of
+// one texture pixel per screen pixel. Its corners go onto whole pixels at
+// exactly the texture part's size: float error in a scaled label's corners
+// (115.9999 pixels wide) would otherwise have SDL scale it down a pixel and
+// drop a column of every glyph. The top-left corner is truncated, as SDL
+// truncates a copy's position.
+void SdlCanvas::snapToPixels(PlacedText& placed) {
+    SDL_FPoint* c = placed.corners;  // bottom-left, bottom-right, top-right, top-left
+    const bool upright = std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f &&
+                         c[1].x > c[0].x && c[3].y < c[0].y;
+    if (!upright) return;
+    constexpr float kSlack = 1e-3f;  // a corner a hair short of a whole pixel is on it
+    const float left = std::floor(c[3].x + kSlack), top = std::floor(c[3].y + kSlack);
+    const auto w = static_cast<float>(placed.src.w), h = static_cast<float>(placed.src.h);
+    c[0] = {left, top + h};
+    c[1] = {left + w, top + h};
+    c[2] = {left + w, top};
+    c[3] = {left, top};
 }
 
 void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Color4B color) {

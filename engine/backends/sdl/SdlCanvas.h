@@ -109,6 +109,7 @@ private:
     void applyClip();
     void submitRun();
     void clearNow();
+    static void snapToPixels(PlacedText& placed);
     bool coversTarget(const Picture& picture, const CopyPlan& plan, Color4B tint, BlendMode blend) const;
     bool coversTarget(const CopyPlan& plan) const;
     bool drawingSuppressed() const { return clippedAway_; }
