@@ -186,9 +186,10 @@ void report(const std::vector<Frame>& frames, double launchMs) {
     double firstSecondMax = 0;
     int firstSecondUploads = 0;
     for (const Frame& f : frames)
-        if (f.phase == kFirstSecond) firstSecondMax = std::max(firstSecondMax, f.total()), firstSecondUploads += f.uploads;
-    std::printf("first second after launch: longest frame %.3f ms, %d pictures uploaded one a frame\n",
-                firstSecondMax, firstSecondUploads);
+        if (f.phase == kFirstSecond)
+            firstSecondMax = std::max(firstSecondMax, f.total()), firstSecondUploads += f.uploads;
+    std::printf("first second after launch: longest frame %.3f ms, %d pictures uploaded one a frame\n", firstSecondMax,
+                firstSecondUploads);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ void BM_EngineFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(callbacks), benchmark::Counter::kAvgIterations);
     state.counters["ticks/frame"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
     // The time of a frame per 1,000 nodes: the same at every count where it grows linearly.
-    state.counters["s/1000 nodes"] = benchmark::Counter(nodes / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                           benchmark::Counter::kInvert);
+    state.counters["s/1000 nodes"] =
+        benchmark::Counter(nodes / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Director::reset();
 }
 

@@ -14,7 +14,10 @@
 // ContextRebuild: level 1 of the real game in the GLES 2.0 renderer, its
 // context destroyed and made again (a phone back from the background):
 //   first_frame_ms   from the renderer's rebuild to its first frame finished
-//                    (goal: within 2 frames, 33 ms)
+//                    (goal: within 2 frames, 33 ms); first_frame_main_ms the
+//                    main thread's processor time in it (the decodes run on
+//                    the texture cache's workers, the rasterising on the
+//                    driver's threads)
 //   later_max_ms     the longest of the frames after it, update and draw,
 //                    while the other pictures come back one a frame
 //   later_frames     how many frames that took
@@ -154,7 +157,7 @@ void ContextRebuild(benchmark::State& state) {
     renderer->drawRunningScene(800, 480);
     glFinish();
 
-    std::vector<double> firstMs, laterMaxMs, laterFrames;
+    std::vector<double> firstMs, firstMainMs, laterMaxMs, laterFrames;
     for (auto _ : state) {
         renderer->contextLost();
         if (!target.recreateContext()) {
@@ -162,10 +165,12 @@ void ContextRebuild(benchmark::State& state) {
             break;
         }
         const auto start = Clock::now();
+        const double mainStart = threadMs();
         renderer->restoreContext();
         renderer->drawRunningScene(800, 480);
         glFinish();
         firstMs.push_back(ms(Clock::now() - start));
+        firstMainMs.push_back(threadMs() - mainStart);
         double longest = 0;
         int frames = 0;
         for (; frames < 600 && cache.waitingToUpload() > 0; ++frames) {
@@ -180,6 +185,7 @@ void ContextRebuild(benchmark::State& state) {
     }
     state.counters["first_frame_ms"] = medianOf(firstMs);
     state.counters["first_frame_max_ms"] = firstMs.empty() ? 0 : *std::max_element(firstMs.begin(), firstMs.end());
+    state.counters["first_frame_main_ms"] = medianOf(firstMainMs);
     state.counters["later_max_ms"] = medianOf(laterMaxMs);
     state.counters["later_frames"] = medianOf(laterFrames);
     renderer.reset();  // its names go while the context is current

@@ -86,19 +86,17 @@ TEST(GlesText, LandsOnTheSamePixelsAsTheSoftwareRenderersText) {
     const Case cases[] = {
         {100.0f, 400.0f, 1.0f, false},  // on the grid
         {300.5f, 400.5f, 1.0f, false},  // half a pixel off both ways
-        {500.25f, 400.75f, 1.0f, false},
-        {700.7f, 400.3f, 1.0f, false},
+        {500.25f, 400.75f, 1.0f, false}, {700.7f, 400.3f, 1.0f, false},
         {150.3f, 250.6f, 1.3f, false},  // scaled, as a growing banner
-        {450.6f, 250.2f, 0.7f, false},
-        {650.45f, 100.55f, 1.0f, true},
+        {450.6f, 250.2f, 0.7f, false},   {650.45f, 100.55f, 1.0f, true},
         {250.5f, 100.5f, 1.0f, true},
     };
     engine::Scene* scene = engine::Scene::create();
     std::vector<Label*> labels;
     for (const Case& c : cases) {
-        Label* label = c.boxed ? Label::create("Kills 3/10 in the street", "Arial", 22, {150, 60},
-                                               engine::TextAlignment::Left)
-                               : Label::create("Kills 3/10", "Arial", 22);
+        Label* label =
+            c.boxed ? Label::create("Kills 3/10 in the street", "Arial", 22, {150, 60}, engine::TextAlignment::Left)
+                    : Label::create("Kills 3/10", "Arial", 22);
         label->setPosition(c.x, c.y);
         label->setScale(c.scale);
         scene->addChild(label);
@@ -115,8 +113,8 @@ TEST(GlesText, LandsOnTheSamePixelsAsTheSoftwareRenderersText) {
 
     const auto bright = [](Rgb c) { return c.r + c.g + c.b > 300; };
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        SCOPED_TRACE(::testing::Message() << "label at " << cases[i].x << ", " << cases[i].y << " scaled "
-                                          << cases[i].scale);
+        SCOPED_TRACE(::testing::Message()
+                     << "label at " << cases[i].x << ", " << cases[i].y << " scaled " << cases[i].scale);
         engine::Rect box = labels[i]->boundingBox();
         box = engine::Rect(box.getMinX() - 2, box.getMinY() - 2, box.size.width + 4, box.size.height + 4);
         int differing = 0, lit = 0;

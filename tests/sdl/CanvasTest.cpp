@@ -252,38 +252,47 @@ TEST_F(Canvas, ClearsTheFrameUnlessTheFirstPictureCoversItOpaquely) {
     };
     const Case cases[] = {
         {"an opaque picture over everything",
-         [&](sdl::SdlCanvas& c) { c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal); }, 0,
+         [&](sdl::SdlCanvas& c) { c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal); },
+         0,
          {255, 255, 255}},
         {"a backdrop fill, then an opaque picture over everything",
          [&](sdl::SdlCanvas& c) {
              c.fillQuad(screen.data(), {255, 0, 0, 255});
              c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal);
          },
-         0, {255, 255, 255}},
+         0,
+         {255, 255, 255}},
         {"a translucent picture over everything",
-         [&](sdl::SdlCanvas& c) { c.drawQuad(glass, whole(glass), screen.data(), {}, BlendMode::Normal); }, 1,
+         [&](sdl::SdlCanvas& c) { c.drawQuad(glass, whole(glass), screen.data(), {}, BlendMode::Normal); },
+         1,
          {128, 128, 128}},
         {"an opaque picture faded out a little",
          [&](sdl::SdlCanvas& c) {
              c.drawQuad(white_, whole(white_), screen.data(), {255, 255, 255, 254}, BlendMode::Normal);
          },
-         1, {254, 254, 254}},
+         1,
+         {254, 254, 254}},
         {"an opaque picture short of the corner",
-         [&](sdl::SdlCanvas& c) { c.drawQuad(white_, whole(white_), box(4, 4, 796, 476).data(), {}, BlendMode::Normal); },
-         1, {0, 0, 0}},
+         [&](sdl::SdlCanvas& c) {
+             c.drawQuad(white_, whole(white_), box(4, 4, 796, 476).data(), {}, BlendMode::Normal);
+         },
+         1,
+         {0, 0, 0}},
         {"an opaque picture over everything, clipped",
          [&](sdl::SdlCanvas& c) {
              c.pushClip(Rect(100, 100, 600, 280));
              c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal);
              c.popClip();
          },
-         1, {0, 0, 0}},
+         1,
+         {0, 0, 0}},
         {"a backdrop fill under a small picture",
          [&](sdl::SdlCanvas& c) {
              c.fillQuad(screen.data(), {255, 0, 0, 255});
              c.drawQuad(white_, whole(white_), box(100, 100, 32, 32).data(), {}, BlendMode::Normal);
          },
-         1, {255, 0, 0}},
+         1,
+         {255, 0, 0}},
         {"nothing", [](sdl::SdlCanvas&) {}, 1, {0, 0, 0}},
     };
     for (const Case& test : cases) {

@@ -381,8 +381,8 @@ std::optional<PlacedText> SdlCanvas::placeText(const Label& label, const AffineT
 // truncates a copy's position.
 void SdlCanvas::snapToPixels(PlacedText& placed) {
     SDL_FPoint* c = placed.corners;  // bottom-left, bottom-right, top-right, top-left
-    const bool upright = std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f &&
-                         c[1].x > c[0].x && c[3].y < c[0].y;
+    const bool upright =
+        std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f && c[1].x > c[0].x && c[3].y < c[0].y;
     if (!upright) return;
     constexpr float kSlack = 1e-3f;  // a corner a hair short of a whole pixel is on it
     const float left = std::floor(c[3].x + kSlack), top = std::floor(c[3].y + kSlack);

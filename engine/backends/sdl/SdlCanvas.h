@@ -27,7 +27,7 @@ struct SubmissionStats {
     int rotatedCopies = 0;  // SDL_RenderCopyExF (rotated or mirrored)
     int geometryCalls = 0;  // SDL_RenderGeometry
     int geometryTriangles = 0;
-    int fills = 0;  // SDL_RenderFillRectF
+    int fills = 0;   // SDL_RenderFillRectF
     int clears = 0;  // SDL_RenderClear (none when the first picture covers the target)
 };
 
