@@ -135,7 +135,7 @@ private:
 class FramePlanner : public Canvas {
 public:
     FramePlanner(sdl::RendererResources& resources, HandTextures& textures, std::vector<HandCopy>& out)
-        : resources_(resources), textures_(textures), out_(out), pixels_(resources, {800, 480}) {}
+        : textures_(textures), out_(out), pixels_(resources, {800, 480}) {}
 
     void drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                   BlendMode blend) override {
@@ -213,10 +213,9 @@ private:
         copy.opaque = opaque;
         out_.push_back(copy);
     }
-    sdl::RendererResources& resources_;
     HandTextures& textures_;
     std::vector<HandCopy>& out_;
-    sdl::SdlCanvas pixels_;  // only for its design-to-pixel mapping
+    sdl::SdlCanvas pixels_;  // for its design-to-pixel mapping and text placement
 };
 
 // Texture state is set once per texture, ahead of the frame, wherever every
