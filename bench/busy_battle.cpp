@@ -2,12 +2,15 @@
 // game with the window's drawing path (SDL's software renderer, off screen,
 // 800 x 480): two machine-gun bursts with the crosshair sweeping the field,
 // two grenade blasts, a helicopter pass, then the doors and one of them opened
-// into its room. The battle's pictures are preloaded as the window would
-// preload them, so first appearances count like any other frame.
+// into its room. The battle's pictures are preloaded as the window preloads
+// them at launch (those of the first frame before it, the others one a frame
+// after it), so the first second and first appearances count like any other
+// frames.
 //
 // Prints, over every frame, the update and draw times (p50, p99, max), the
 // frames over 4 ms and 8 ms, and the worst frame with what happened in it.
-// Goals: no frame over 8 ms (update + draw), p99 under 4 ms.
+// Goals: no frame over 8 ms (update + draw), p99 under 4 ms; none over 8 ms
+// in the first second either.
 // Argument: the number of runs (default 3); the figures are of the worst run.
 #include <algorithm>
 #include <chrono>
@@ -24,6 +27,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kFirstSecond = "first second after launch";
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -59,18 +64,20 @@ public:
         loadout.grenades = 5;
         if (!battletest::writeSave(h_.dbPath(), loadout)) std::fprintf(stderr, "busy_battle: cannot write the save\n");
         engine::sdl::installTextMeasurer();
-        // What the window does once it is open: its renderer readies textures.
+        // As at launch: pictures decode from the moment the game asks for them.
         engine::TextureCache::instance().setDecodeOnAdd(true);
-        engine::TextureCache::instance().setUploader(&target_.resources().textures());
     }
 
     std::vector<Frame> run() {
         const auto launchStart = Clock::now();
         h_.launch(1);
+        // What the window does once it is open: its renderer readies textures.
+        engine::TextureCache::instance().setUploader(&target_.resources().textures());
+        engine::Director::instance().preloadRunningScene();
         launchMs_ = msSince(launchStart);
         battle_ = LSGameViewLayer::sharedLSGameViewLayer();
         if (!battle_) return {};
-        frames("start", 30, nullptr);
+        frames(kFirstSecond, 60, nullptr);
         burst("machine-gun burst 1", 3.0);
         frames("pause", 30, nullptr);
         grenade("grenade blast 1", {300, 200});
@@ -174,8 +181,15 @@ void report(const std::vector<Frame>& frames, double launchMs) {
                     frames[order[k]].phase.c_str(), frames[order[k]].particles, frames[order[k]].copies);
     std::printf("\n");
     int uploads = 0;
-    for (const Frame& f : frames) uploads += f.uploads;
-    std::printf("textures first uploaded during play: %d\n", uploads);
+    for (const Frame& f : frames) uploads += f.phase == kFirstSecond ? 0 : f.uploads;
+    std::printf("textures first uploaded after the first second: %d\n", uploads);
+    double firstSecondMax = 0;
+    int firstSecondUploads = 0;
+    for (const Frame& f : frames)
+        if (f.phase == kFirstSecond)
+            firstSecondMax = std::max(firstSecondMax, f.total()), firstSecondUploads += f.uploads;
+    std::printf("first second after launch: longest frame %.3f ms, %d pictures uploaded one a frame\n", firstSecondMax,
+                firstSecondUploads);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// One frame of a busy battle drawn with SDL's software renderer at 800 x 480:
-// the engine's scene graph through the SDL canvas, side by side with the
-// cheapest hand-written submission of the same pixels: textures of its own in
-// the target's format, opaque ones without blending, particles from a
-// picture tinted once by hand, one call per sprite (a plain copy when
-// upright, RenderCopyEx when turned or mirrored), every transform worked out
-// beforehand and no texture state set twice. Enemies stand at the scales the
-// game draws them (0.4 to 0.95). Both with and without a 1,500-particle
-// additive burst. Counters: engine_ms, hand_ms and their ratio.
+// Frames drawn with SDL's software renderer at 800 x 480 (the window's
+// renderer where OpenGL is only a CPU rasteriser): the engine's scene graph
+// through the SDL canvas, side by side with the cheapest hand-written
+// submission of the same pixels: textures of its own in the target's format,
+// opaque ones without blending, particles from a picture tinted once by hand,
+// one call per sprite (a plain copy when upright, RenderCopyEx when turned or
+// mirrored), every transform worked out beforehand, no texture state set
+// twice, and no clear when the first picture covers the frame.
+//
+// BattleFrame: the busy battle scene (enemies at the game's scales 0.4 to
+// 0.95), with and without a 1,500-particle additive burst.
+// LevelOneFrame: real frames of level 1 on the game itself: the helicopter's
+// pass, a machine-gun burst, a grenade blast.
+// Counters: engine_ms, hand_ms, their ratio, and differing_px (pixels where
+// the two frames differ: 0 when they draw the same picture).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BattleFixture.h"
 #include "BattleScene.h"
 #include "SdlCanvas.h"
 #include "SdlOffscreen.h"
@@ -30,13 +37,15 @@ using benchscene::BattleScene;
 // ---- the hand-written loop ---------------------------------------------------------------
 
 struct HandCopy {
-    SDL_Texture* texture;
-    SDL_Rect src;
-    SDL_FRect dst;
-    double angle;
-    SDL_RendererFlip flip;
-    SDL_Color modulation;
-    SDL_BlendMode blend;
+    enum Kind { Copy, Fill, Clip, Unclip } kind = Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};  // the clip, for Clip
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color modulation{};  // the fill colour, for Fill
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    bool opaque = false;
 };
 
 // The hand-written program's own textures: the same decoded pixels, converted
@@ -126,7 +135,7 @@ private:
 class FramePlanner : public Canvas {
 public:
     FramePlanner(sdl::RendererResources& resources, HandTextures& textures, std::vector<HandCopy>& out)
-        : resources_(resources), textures_(textures), out_(out), pixels_(resources, {800, 480}) {}
+        : textures_(textures), out_(out), pixels_(resources, {800, 480}) {}
 
     void drawQuad(Texture2D* texture, const Rect& texRect, const Vec2 corners[4], Color4B tint,
                   BlendMode blend) override {
@@ -134,7 +143,7 @@ public:
         const SDL_Rect src{static_cast<int>(texRect.origin.x), static_cast<int>(texRect.origin.y),
                            static_cast<int>(texRect.size.width), static_cast<int>(texRect.size.height)};
         const bool plain = t.opaque && blend == BlendMode::Normal && tint.a == 255;
-        add(t.texture, src, corners, tint, plain ? SDL_BLENDMODE_NONE : sdl::toSdlBlend(blend));
+        add(t.texture, src, corners, tint, plain ? SDL_BLENDMODE_NONE : sdl::toSdlBlend(blend), plain);
     }
     void drawTriangles(Texture2D* texture, const Vertex* v, int count, BlendMode blend) override {
         const float w = texture->getContentSize().width, h = texture->getContentSize().height;
@@ -149,53 +158,92 @@ public:
             add(tinted, {0, 0, src.w, src.h}, corners, {255, 255, 255, 255}, sdl::toSdlBlend(blend));
         }
     }
-    void fillQuad(const Vec2*, Color4B) override {}
-    void drawText(const Label& label, const AffineTransform& toScreen, Color4B color) override {
-        sdl::TextKey key{label.getString(),
-                         resources_.text().fonts().pathFor(label.getFontName()),
-                         static_cast<int>(std::lround(label.getFontSize())),
-                         {color.r, color.g, color.b},
-                         0,
-                         label.getAlignment()};
-        const sdl::RenderedText* text = resources_.text().render(key);
-        if (!text) return;
-        const Size s = label.getContentSize();
-        const Vec2 centre = toScreen.apply({s.width / 2, s.height / 2});
-        const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
-        const Vec2 corners[4] = {{centre.x - w / 2, centre.y - h / 2},
-                                 {centre.x + w / 2, centre.y - h / 2},
-                                 {centre.x + w / 2, centre.y + h / 2},
-                                 {centre.x - w / 2, centre.y + h / 2}};
-        add(text->texture, {0, 0, text->width, text->height}, corners, {255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
-    }
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-
-private:
-    void add(SDL_Texture* t, const SDL_Rect& src, const Vec2 corners[4], Color4B tint, SDL_BlendMode blend) {
+    void fillQuad(const Vec2* corners, Color4B color) override {
         SDL_FPoint px[4];
         for (int i = 0; i < 4; ++i) px[i] = pixels_.toPixels(corners[i]);
         const auto plan = sdl::planCopy(px);
-        if (!t || !plan) return;
-        out_.push_back({t, src, plan->dst, plan->angle, plan->flip, {tint.r, tint.g, tint.b, tint.a}, blend});
+        if (!plan || color.a == 0) return;
+        HandCopy fill;
+        fill.kind = HandCopy::Fill;
+        fill.dst = plan->dst;
+        fill.modulation = {color.r, color.g, color.b, color.a};
+        fill.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        out_.push_back(fill);
     }
-    sdl::RendererResources& resources_;
+    // The text is the engine's own rendering, placed where the engine places it.
+    void drawText(const Label& label, const AffineTransform& toScreen, Color4B color) override {
+        const auto placed = pixels_.placeText(label, toScreen, color);
+        if (!placed) return;
+        addPixels(placed->texture, placed->src, placed->corners, {255, 255, 255, color.a}, SDL_BLENDMODE_BLEND, false);
+    }
+    void pushClip(const Rect& r) override {
+        const SDL_FPoint a = pixels_.toPixels({r.getMinX(), r.getMaxY()});
+        const SDL_FPoint b = pixels_.toPixels({r.getMaxX(), r.getMinY()});
+        HandCopy clip;
+        clip.kind = HandCopy::Clip;
+        clip.src = {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                    static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+        out_.push_back(clip);
+    }
+    void popClip() override {
+        HandCopy unclip;
+        unclip.kind = HandCopy::Unclip;
+        out_.push_back(unclip);
+    }
+
+private:
+    void add(SDL_Texture* t, const SDL_Rect& src, const Vec2 corners[4], Color4B tint, SDL_BlendMode blend,
+             bool opaque = false) {
+        SDL_FPoint px[4];
+        for (int i = 0; i < 4; ++i) px[i] = pixels_.toPixels(corners[i]);
+        addPixels(t, src, px, tint, blend, opaque);
+    }
+    void addPixels(SDL_Texture* t, const SDL_Rect& src, const SDL_FPoint px[4], Color4B tint, SDL_BlendMode blend,
+                   bool opaque) {
+        const auto plan = sdl::planCopy(px);
+        if (!t || !plan) return;
+        HandCopy copy;
+        copy.texture = t;
+        copy.src = src;
+        copy.dst = plan->dst;
+        copy.angle = plan->angle;
+        copy.flip = plan->flip;
+        copy.modulation = {tint.r, tint.g, tint.b, tint.a};
+        copy.blend = blend;
+        copy.opaque = opaque;
+        out_.push_back(copy);
+    }
     HandTextures& textures_;
     std::vector<HandCopy>& out_;
-    sdl::SdlCanvas pixels_;  // only for its design-to-pixel mapping
+    sdl::SdlCanvas pixels_;  // for its design-to-pixel mapping and text placement
 };
 
 // Texture state is set once per texture, ahead of the frame, wherever every
 // call of the frame uses that texture the same way; only the rest is set per call.
+// The programmer knows their scene: nothing is drawn under an opaque picture
+// that covers the whole frame, not even a clear.
 struct HandFrame {
     std::vector<HandCopy> calls;
     std::vector<bool> setsState;
+    bool clears = true;
 };
 
+bool coversFrame(const HandCopy& c) {
+    return c.kind == HandCopy::Copy && c.opaque && c.angle == 0 && c.dst.x <= 0 && c.dst.y <= 0 &&
+           c.dst.x + c.dst.w >= 800 && c.dst.y + c.dst.h >= 480;
+}
+
 HandFrame prepareHandFrame(std::vector<HandCopy> calls) {
-    HandFrame frame{std::move(calls), {}};
+    HandFrame frame{std::move(calls), {}, true};
+    for (std::size_t i = 0; i < frame.calls.size() && frame.calls[i].kind != HandCopy::Clip; ++i)
+        if (coversFrame(frame.calls[i])) {
+            frame.calls.erase(frame.calls.begin(), frame.calls.begin() + static_cast<std::ptrdiff_t>(i));
+            frame.clears = false;
+            break;
+        }
     std::map<SDL_Texture*, std::tuple<Uint8, Uint8, Uint8, Uint8, SDL_BlendMode, bool>> uniform;
     for (const HandCopy& c : frame.calls) {
+        if (c.kind != HandCopy::Copy) continue;
         const auto state =
             std::make_tuple(c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a, c.blend, true);
         auto [it, fresh] = uniform.try_emplace(c.texture, state);
@@ -206,7 +254,7 @@ HandFrame prepareHandFrame(std::vector<HandCopy> calls) {
             std::get<5>(it->second) = false;
     }
     for (const HandCopy& c : frame.calls) {
-        const bool same = std::get<5>(uniform[c.texture]);
+        const bool same = c.kind == HandCopy::Copy && std::get<5>(uniform[c.texture]);
         frame.setsState.push_back(!same);
         if (same) {
             SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
@@ -218,10 +266,31 @@ HandFrame prepareHandFrame(std::vector<HandCopy> calls) {
 }
 
 void submitByHand(SDL_Renderer* renderer, const HandFrame& frame) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (frame.clears) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    std::vector<SDL_Rect> clips;
     for (std::size_t i = 0; i < frame.calls.size(); ++i) {
         const HandCopy& c = frame.calls[i];
+        if (c.kind == HandCopy::Fill) {
+            SDL_SetRenderDrawColor(renderer, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
+            SDL_RenderFillRectF(renderer, &c.dst);
+            continue;
+        }
+        if (c.kind == HandCopy::Clip || c.kind == HandCopy::Unclip) {
+            if (c.kind == HandCopy::Clip) {
+                SDL_Rect clip = c.src;
+                if (!clips.empty() && !SDL_IntersectRect(&clips.back(), &c.src, &clip)) clip = {0, 0, 0, 0};
+                clips.push_back(clip);
+            } else if (!clips.empty()) {
+                clips.pop_back();
+            }
+            SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
+            continue;
+        }
         if (frame.setsState[i]) {
             SDL_SetTextureColorMod(c.texture, c.modulation.r, c.modulation.g, c.modulation.b);
             SDL_SetTextureAlphaMod(c.texture, c.modulation.a);
@@ -243,12 +312,18 @@ double medianOf(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Engine and hand-written frames alternate within every iteration, so both
-// see the same machine load; the counters are the medians of each.
-void BattleFrame(benchmark::State& state) {
-    const BattleScene scene(state.range(0) != 0);
-    sdl::OffscreenRenderer target(800, 480);
+std::vector<Uint32> framePixels(SDL_Renderer* renderer) {
+    std::vector<Uint32> pixels(800 * 480);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 800 * 4);
+    return pixels;
+}
+
+// Engine and hand-written frames of the running scene alternate within every
+// iteration, so both see the same machine load; the counters are the medians
+// of each.
+void compareWithHandWritten(benchmark::State& state, sdl::OffscreenRenderer& target) {
     sdl::SubmissionStats stats = target.drawScene();  // uploads every texture once
+    const std::vector<Uint32> enginePixels = framePixels(target.renderer());
     HandTextures handTextures(target.renderer());
     std::vector<HandCopy> calls;
     {
@@ -256,7 +331,13 @@ void BattleFrame(benchmark::State& state) {
         Director::instance().drawScene(planner);
     }
     const HandFrame frame = prepareHandFrame(std::move(calls));
+    // Over a frame of another colour: a clear left out where it was needed shows.
+    SDL_SetRenderDrawColor(target.renderer(), 255, 0, 255, 255);
+    SDL_RenderClear(target.renderer());
     submitByHand(target.renderer(), frame);
+    const std::vector<Uint32> handPixels = framePixels(target.renderer());
+    long differing = 0;
+    for (std::size_t i = 0; i < enginePixels.size(); ++i) differing += enginePixels[i] != handPixels[i] ? 1 : 0;
 
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto&& draw) {
@@ -282,14 +363,91 @@ void BattleFrame(benchmark::State& state) {
     state.counters["engine_ms"] = engine;
     state.counters["hand_ms"] = hand;
     state.counters["ratio"] = hand > 0 ? engine / hand : 0;
-    state.counters["copies"] = stats.copies;
-    state.counters["copiesEx"] = stats.rotatedCopies;
+    state.counters["differing_px"] = static_cast<double>(differing);
+    state.counters["copies"] = stats.copies + stats.rotatedCopies;
     state.counters["geometry"] = stats.geometryCalls;
-    state.counters["tints"] = static_cast<double>(target.resources().textures().tintCount());
+    state.counters["clears"] = stats.clears;
+    state.counters["hand_calls"] = static_cast<double>(frame.calls.size());
+}
+
+void BattleFrame(benchmark::State& state) {
+    const BattleScene scene(state.range(0) != 0);
+    sdl::OffscreenRenderer target(800, 480);
+    compareWithHandWritten(state, target);
     state.SetLabel(scene.usesRealAssets() ? "generated assets" : "synthetic pictures");
 }
 
 BENCHMARK(BattleFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Level 1 played on the real game up to the moment measured, then held there.
+enum class Moment { Helicopter, MachineGunBurst, GrenadeBlast };
+
+class LevelOne {
+public:
+    explicit LevelOne(Moment moment) {
+        battletest::Loadout loadout = battletest::machineGunner();
+        loadout.grenades = 5;
+        battletest::writeSave(h_.dbPath(), loadout);
+        sdl::installTextMeasurer();
+        h_.launch(1);
+        LSGameViewLayer* battle = LSGameViewLayer::sharedLSGameViewLayer();
+        if (!battle) return;
+        h_.wait(1);
+        const Vec2 fire = battle->getShootButton()->getPosition();
+        switch (moment) {
+            case Moment::Helicopter:
+                battle->helicopterAppear();
+                h_.wait(2);  // in full view, its rotor turning
+                break;
+            case Moment::MachineGunBurst:
+                switchTo(*battle, 2);
+                h_.down(1, {300, 240});
+                h_.down(5, fire);
+                for (int i = 0; i < 40; ++i) {
+                    h_.move(1, {300.0f + 6 * static_cast<float>(i), 240});
+                    h_.step();
+                }
+                break;
+            case Moment::GrenadeBlast:
+                switchTo(*battle, 4);
+                battle->getGunFocus()->setPosition({400, 220});
+                h_.down(5, fire);
+                h_.step();
+                h_.up(5, fire);
+                h_.wait(1.3);  // a second in flight, then the blast at its widest
+                break;
+        }
+        ready_ = true;
+    }
+    bool ready() const { return ready_; }
+
+private:
+    void switchTo(LSGameViewLayer& battle, int slot) {
+        const Vec2 button = battle.getSwitchWeaponButton()->getPosition();
+        for (int i = 0; i < 4 && battle.getWeaponSlot() != slot; ++i) {
+            h_.down(6, button);
+            h_.step();
+            h_.up(6, button);
+        }
+    }
+    GameHarness h_{7};
+    bool ready_ = false;
+};
+
+void LevelOneFrame(benchmark::State& state) {
+    const auto moment = static_cast<Moment>(state.range(0));
+    const LevelOne level(moment);
+    if (!level.ready()) {
+        state.SkipWithError("level 1 did not start (are the assets built?)");
+        return;
+    }
+    sdl::OffscreenRenderer target(800, 480);
+    compareWithHandWritten(state, target);
+    const char* names[] = {"helicopter", "machine-gun burst", "grenade blast"};
+    state.SetLabel(names[state.range(0)]);
+}
+
+BENCHMARK(LevelOneFrame)->ArgName("moment")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -10,6 +10,17 @@
 //   frame_ms               the whole frame on this GL driver, glFinish included
 //                          (llvmpipe: LP_NUM_THREADS sets its rasteriser threads)
 //   software_ms            the same scene through SDL's software renderer
+//
+// ContextRebuild: level 1 of the real game in the GLES 2.0 renderer, its
+// context destroyed and made again (a phone back from the background):
+//   first_frame_ms   from the renderer's rebuild to its first frame finished
+//                    (goal: within 2 frames, 33 ms); first_frame_main_ms the
+//                    main thread's processor time in it (the decodes run on
+//                    the texture cache's workers, the rasterising on the
+//                    driver's threads)
+//   later_max_ms     the longest of the frames after it, update and draw,
+//                    while the other pictures come back one a frame
+//   later_frames     how many frames that took
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +28,7 @@
 #include <ctime>
 #include <vector>
 
+#include "BattleFixture.h"
 #include "BattleScene.h"
 #include "EglOffscreen.h"
 #include "GlesRenderer.h"
@@ -126,6 +138,60 @@ void SoftwareBattleFrame(benchmark::State& state) {
     }
     state.counters["software_ms"] = medianOf(frameMs);
 }
+
+void ContextRebuild(benchmark::State& state) {
+    GameHarness h;
+    battletest::writeSave(h.dbPath(), battletest::machineGunner());
+    gles2::EglOffscreen target(800, 480);
+    if (!target.isValid()) {
+        state.SkipWithError("no GLES 2.0 context without a display");
+        return;
+    }
+    sdl::installTextMeasurer();
+    auto renderer = std::make_unique<gles2::GlesRenderer>(std::make_shared<sdl::SdlTextRasteriser>());
+    TextureCache& cache = TextureCache::instance();
+    cache.setUploader(renderer.get());
+    h.launch(1);
+    cache.preloadAll();
+    h.wait(1);
+    renderer->drawRunningScene(800, 480);
+    glFinish();
+
+    std::vector<double> firstMs, firstMainMs, laterMaxMs, laterFrames;
+    for (auto _ : state) {
+        renderer->contextLost();
+        if (!target.recreateContext()) {
+            state.SkipWithError("cannot make a new context");
+            break;
+        }
+        const auto start = Clock::now();
+        const double mainStart = threadMs();
+        renderer->restoreContext();
+        renderer->drawRunningScene(800, 480);
+        glFinish();
+        firstMs.push_back(ms(Clock::now() - start));
+        firstMainMs.push_back(threadMs() - mainStart);
+        double longest = 0;
+        int frames = 0;
+        for (; frames < 600 && cache.waitingToUpload() > 0; ++frames) {
+            const auto frameStart = Clock::now();
+            h.step();
+            renderer->drawRunningScene(800, 480);
+            glFinish();
+            longest = std::max(longest, ms(Clock::now() - frameStart));
+        }
+        laterMaxMs.push_back(longest);
+        laterFrames.push_back(frames);
+    }
+    state.counters["first_frame_ms"] = medianOf(firstMs);
+    state.counters["first_frame_max_ms"] = firstMs.empty() ? 0 : *std::max_element(firstMs.begin(), firstMs.end());
+    state.counters["first_frame_main_ms"] = medianOf(firstMainMs);
+    state.counters["later_max_ms"] = medianOf(laterMaxMs);
+    state.counters["later_frames"] = medianOf(laterFrames);
+    renderer.reset();  // its names go while the context is current
+}
+
+BENCHMARK(ContextRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(GlesBattleFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(SoftwareBattleFrame)->ArgName("burst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

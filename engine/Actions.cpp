@@ -210,15 +210,16 @@ void Sequence::startWithTarget(Node* t) {
 
 double Sequence::step(double dt) {
     // Each finished step hands its left-over time to the next one, so
-    // everything that ends within this frame runs within this frame.
-    const RefPtr<Node> keep(target_);
+    // everything that ends within this frame runs within this frame. What a
+    // callback removes lives on until the frame ends (DeferDeletion).
+    Node* const target = target_;
     while (current_ < actions_.size()) {
-        const RefPtr<Action> action = actions_[current_];
+        Action* action = actions_[current_].get();
         dt = action->step(dt);
         // Stopped (or restarted) from inside a callback: nothing more this frame.
-        if (target_ != keep.get() || !action->isDone() || current_ >= actions_.size()) return 0;
+        if (target_ != target || !action->isDone() || current_ >= actions_.size()) return 0;
         action->stop();
-        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(keep.get());
+        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target);
     }
     return dt;
 }
@@ -250,10 +251,9 @@ void Spawn::startWithTarget(Node* t) {
 
 double Spawn::step(double dt) {
     double leftover = dt;
-    const RefPtr<Node> keep(target_);
-    const std::vector<RefPtr<Action>> children = actions_;
-    for (const RefPtr<Action>& action : children) {
-        if (target_ != keep.get()) return 0;
+    Node* const target = target_;
+    for (const RefPtr<Action>& action : actions_) {
+        if (target_ != target) return 0;
         if (action->isDone()) continue;
         const double rest = action->step(dt);
         if (action->isDone()) {
@@ -294,12 +294,12 @@ void Repeat::startWithTarget(Node* t) {
 
 double Repeat::step(double dt) {
     if (isDone()) return dt;
-    const RefPtr<Node> keep(target_);
+    Node* const target = target_;
     double rest = inner_->step(dt);
-    for (int restarts = 0; inner_->isDone() && target_ == keep.get();) {
+    for (int restarts = 0; inner_->isDone() && target_ == target;) {
         inner_->stop();
         if (++count_ >= times_) return rest;
-        inner_->startWithTarget(keep.get());
+        inner_->startWithTarget(target);
         // An inner action that takes no time runs once per frame.
         if (inner_->getDuration() <= 0 || ++restarts > kMaxRestartsPerStep) return 0;
         rest = inner_->step(rest);
@@ -322,11 +322,11 @@ void RepeatForever::startWithTarget(Node* t) {
 }
 
 double RepeatForever::step(double dt) {
-    const RefPtr<Node> keep(target_);
+    Node* const target = target_;
     double rest = inner_->step(dt);
-    for (int restarts = 0; inner_->isDone() && target_ == keep.get();) {
+    for (int restarts = 0; inner_->isDone() && target_ == target;) {
         inner_->stop();
-        inner_->startWithTarget(keep.get());
+        inner_->startWithTarget(target);
         // An inner action that takes no time runs once per frame.
         if (inner_->getDuration() <= 0 || ++restarts > kMaxRestartsPerStep) break;
         rest = inner_->step(rest);
@@ -471,15 +471,17 @@ void ActionManager::forgetTarget(const Node* target) {
 
 void ActionManager::tick(double dt) {
     // Actions started meanwhile step from the next frame.
+    // A callback may remove the target, its parent or the action itself:
+    // the target then lives on until the frame ends, and the entry, holding
+    // the action, until the walk is over.
+    const DeferDeletion frameEnd;
     impl_->entries.walk([this, dt](ActionEntry& entry) {
         if (!entry.state->runnable()) return;
-        // A callback may remove the target, its parent or the action itself.
-        const RefPtr<Node> keepTarget(entry.target);
-        const RefPtr<Action> keepAction(entry.action);
-        keepAction->step(dt);
-        if (!entry.removed && keepAction->isDone()) {
+        Action* action = entry.action.get();
+        action->step(dt);
+        if (!entry.removed && action->isDone()) {
             impl_->remove(&entry, false);
-            keepAction->stop();
+            action->stop();
         }
     });
 }

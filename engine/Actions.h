@@ -31,7 +31,7 @@ public:
     void setTag(int t) { tag_ = t; }
 
 protected:
-    Node* target_ = nullptr;  // not retained: the action manager retains it while stepping
+    Node* target_ = nullptr;  // not retained: removed while stepping, it lives until the frame ends
     int tag_ = -1;
 };
 

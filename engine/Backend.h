@@ -83,6 +83,8 @@ class TextureUploader {
 public:
     virtual ~TextureUploader() = default;
     virtual void uploadAhead(Texture2D& texture) = 0;
+    // Whether the texture is ready to draw already (then it needs no decode).
+    virtual bool holds(const Texture2D& texture) const = 0;
 };
 
 // ---- Text ------------------------------------------------------------------------

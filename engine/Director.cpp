@@ -131,11 +131,19 @@ void Director::swapScenes() {
     // Everything the new scene can show (its own pictures and every atlas)
     // goes to the backend before its first frame is drawn, so no frame pays
     // for decoding or uploading a picture on its first use.
+    textures_->finishPreloading();
     textures_->preloadAll();
     if (transition == nullptr && running_) traceScene(*running_);
 }
 
-int Director::preloadRunningScene() { return running_ ? textures_->preload(texturesIn(*running_)) : 0; }
+int Director::preloadRunningScene() {
+    if (!running_) return 0;
+    const int handed = textures_->preload(texturesIn(*running_));
+    // The rest follows over the next frames, one picture each, so the frames
+    // right after the first stay as short as any other.
+    textures_->preloadOverFrames(textures_->all());
+    return handed;
+}
 
 void Director::mainLoop(double dt) {
     if (!animating_) return;
@@ -145,6 +153,7 @@ void Director::mainLoop(double dt) {
         transition_->update(static_cast<float>(dt));
         if (transition_->isFinished()) finishTransition();
     }
+    textures_->uploadSome();
     Clock::advance(dt);
     actions_->tick(dt);
     scheduler_->tick(dt);

@@ -56,8 +56,9 @@ public:
     void mainLoop(double dt);
     void drawScene(Canvas& canvas);
     // Hands only the textures the running scene's tree draws from to the
-    // texture cache's uploader (the launch's shortest way to a first frame);
-    // how many it handed.
+    // texture cache's uploader (the launch's shortest way to a first frame),
+    // and the others over the frames that follow, one each; how many it
+    // handed now.
     int preloadRunningScene();
     unsigned long getFrameCount() const { return frames_; }
 

@@ -10,6 +10,10 @@ std::vector<Ref*>& pendingReleases() {
     static std::vector<Ref*> pool;
     return pool;
 }
+int& deferringDepth() {
+    static int depth = 0;
+    return depth;
+}
 }  // namespace
 
 Ref::~Ref() = default;
@@ -18,7 +22,13 @@ void Ref::retain() { ++refs_; }
 
 void Ref::release() {
     assert(refs_ > 0);
-    if (--refs_ == 0) delete this;
+    if (--refs_ != 0) return;
+    if (deferringDepth() > 0) {
+        refs_ = 1;  // the pool's
+        AutoreleasePool::add(this);
+        return;
+    }
+    delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -31,12 +41,19 @@ void AutoreleasePool::add(Ref* object) { pendingReleases().push_back(object); }
 void AutoreleasePool::drain() {
     // Destructors may autorelease more objects; keep going until nothing is left.
     auto& pool = pendingReleases();
+    // Draining deletes for real, even from inside a callback.
+    const int deferring = std::exchange(deferringDepth(), 0);
     while (!pool.empty()) {
         std::vector<Ref*> batch;
         batch.swap(pool);
         for (Ref* object : batch) object->release();
     }
+    deferringDepth() = deferring;
 }
+
+DeferDeletion::DeferDeletion() { ++deferringDepth(); }
+
+DeferDeletion::~DeferDeletion() { --deferringDepth(); }
 
 std::size_t AutoreleasePool::size() { return pendingReleases().size(); }
 

@@ -36,6 +36,19 @@ public:
     static std::size_t size();
 };
 
+// While one is alive (the frame's actions and timers run), an object losing
+// its last reference goes to the pool instead of being deleted at once, so
+// it lives until the frame's pool drains: a callback may remove its own node
+// and go on using it, and the walks need not take a reference on every node
+// and action they call (that alone was a cache miss per node and frame).
+class DeferDeletion {
+public:
+    DeferDeletion();
+    ~DeferDeletion();
+    DeferDeletion(const DeferDeletion&) = delete;
+    DeferDeletion& operator=(const DeferDeletion&) = delete;
+};
+
 // A retaining pointer for members documented as "retained".
 template <class T>
 class RefPtr {

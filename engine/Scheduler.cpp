@@ -57,7 +57,6 @@ struct Scheduler::Impl {
     void runUpdates(double dt) {
         updates.walk([dt](UpdateEntry& entry) {
             if (!entry.state->runnable()) return;
-            const RefPtr<Node> keep(entry.target);
             entry.target->update(static_cast<float>(dt));
         });
     }
@@ -71,7 +70,6 @@ struct Scheduler::Impl {
             timer.elapsed -= timer.interval;
             // A schedule faster than the frame fires once per frame, not in bursts.
             if (timer.elapsed >= timer.interval) timer.elapsed = 0;
-            const RefPtr<Node> keep(timer.target);
             // A copy, so that the callback may reschedule or replace itself.
             const std::function<void(float)> callback = timer.callback;
             callback(passed);
@@ -84,6 +82,8 @@ Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 Scheduler::~Scheduler() = default;
 
 void Scheduler::tick(double dt) {
+    // A callback may remove its own node and go on using it until the frame ends.
+    const DeferDeletion frameEnd;
     impl_->runUpdates(dt);
     impl_->runTimers(dt);
 }

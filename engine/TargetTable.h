@@ -3,6 +3,8 @@
 // engine): a table of per-node run state, and entries kept in start order
 // that may be removed while they are being walked.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -20,17 +22,52 @@ struct TargetRunState {
     bool runnable() const { return running && !paused; }
 };
 
+// Objects with stable addresses, made side by side in the order they are
+// asked for, freed slots reused. A frame's walk visits entries in that order,
+// so with tens of thousands of nodes it reads memory nearly in sequence
+// instead of one cache miss per separately allocated entry and state.
+template <class T>
+class SlotPool {
+public:
+    T* make(T value) {
+        T* slot = nullptr;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            if (usedInLast_ == kBlock) {
+                blocks_.push_back(std::make_unique<std::array<T, kBlock>>());
+                usedInLast_ = 0;
+            }
+            slot = &(*blocks_.back())[usedInLast_++];
+        }
+        *slot = std::move(value);
+        return slot;
+    }
+    // What the slot holds is let go of now (an entry's action, a state's lists).
+    void release(T* slot) {
+        *slot = T{};
+        free_.push_back(slot);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<std::array<T, kBlock>>> blocks_;
+    std::size_t usedInLast_ = kBlock;
+    std::vector<T*> free_;
+};
+
 template <class State>
 class TargetTable {
 public:
     State& stateOf(const Node* target) {
         auto& slot = states_[target];
-        if (!slot) slot = std::make_unique<State>();
+        if (!slot) slot = pool_.make(State{});
         return *slot;
     }
     State* find(const Node* target) const {
         const auto it = states_.find(target);
-        return it == states_.end() ? nullptr : it->second.get();
+        return it == states_.end() ? nullptr : it->second;
     }
     void pause(const Node* target) {
         if (target != nullptr) stateOf(target).paused = true;
@@ -51,11 +88,13 @@ public:
         const auto it = states_.find(target);
         if (it == states_.end()) return;
         release(*it->second);
+        pool_.release(it->second);
         states_.erase(it);
     }
 
 private:
-    std::unordered_map<const Node*, std::unique_ptr<State>> states_;
+    SlotPool<State> pool_;  // first: the map's pointers go before their slots
+    std::unordered_map<const Node*, State*> states_;
 };
 
 // Entries in the order they were added. A removed entry is only marked while
@@ -66,8 +105,8 @@ template <class Entry>
 class OrderedEntries {
 public:
     Entry* add(Entry entry) {
-        items_.push_back(std::make_unique<Entry>(std::move(entry)));
-        return items_.back().get();
+        items_.push_back(pool_.make(std::move(entry)));
+        return items_.back();
     }
     void markRemoved(Entry& entry) {
         entry.removed = true;
@@ -80,7 +119,7 @@ public:
         ++walking_;
         const std::size_t count = items_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Entry* entry = items_[i].get();
+            Entry* entry = items_[i];
             if (!entry->removed) visit(*entry);
         }
         --walking_;
@@ -88,8 +127,8 @@ public:
     }
     template <class Predicate>
     Entry* findLive(Predicate matches) const {
-        for (const auto& entry : items_)
-            if (!entry->removed && matches(*entry)) return entry.get();
+        for (Entry* entry : items_)
+            if (!entry->removed && matches(*entry)) return entry;
         return nullptr;
     }
 
@@ -97,9 +136,14 @@ private:
     void collectGarbage() {
         if (!garbage_ || walking_ > 0) return;
         garbage_ = false;
-        std::erase_if(items_, [](const auto& entry) { return entry->removed; });
+        std::erase_if(items_, [this](Entry* entry) {
+            if (!entry->removed) return false;
+            pool_.release(entry);
+            return true;
+        });
     }
-    std::vector<std::unique_ptr<Entry>> items_;
+    SlotPool<Entry> pool_;  // first: destroyed after the list of its entries
+    std::vector<Entry*> items_;
     bool garbage_ = false;
     int walking_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -175,6 +176,11 @@ const unsigned char* Texture2D::pixels() {
     return pixels_.get();
 }
 
+bool Texture2D::pixelsReady() const {
+    if (pending_.valid()) return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return decoded_;
+}
+
 void Texture2D::releasePixels() {
     if (pending_.valid()) pending_.get();
     pixels_.reset();
@@ -242,7 +248,17 @@ TextureCache::TextureCache() : pool_(std::make_unique<DecodePool>()) {}
 TextureCache::~TextureCache() { textures_.clear(); }
 
 void TextureCache::decodeAhead(Texture2D& texture) {
-    if (texture.needsDecoding()) texture.pending_ = pool_->submit(texture.path_);
+    if (needsDecodeFor(texture)) texture.pending_ = pool_->submit(texture.path_);
+}
+
+// A picture the backend already holds is not decoded again.
+bool TextureCache::needsDecodeFor(const Texture2D& texture) const {
+    return texture.needsDecoding() && !(uploader_ != nullptr && uploader_->holds(texture));
+}
+
+void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures) {
+    for (Texture2D* t : textures)
+        if (t != nullptr) decodeAhead(*t);
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
@@ -278,14 +294,65 @@ int TextureCache::preload(const std::vector<Texture2D*>& textures) {
     return static_cast<int>(due.size());
 }
 
-int TextureCache::preloadAll() {
-    std::vector<Texture2D*> all;
-    all.reserve(textures_.size());
-    for (const auto& entry : textures_) all.push_back(entry.second.get());
-    return preload(all);
+void TextureCache::preloadOverFrames(const std::vector<Texture2D*>& textures, bool again) {
+    if (uploader_ == nullptr) return;
+    for (Texture2D* t : textures) {
+        if (t == nullptr || (t->preloaded_ && !again)) continue;
+        if (std::find(spread_.begin(), spread_.end(), t) != spread_.end()) continue;
+        t->preloaded_ = true;
+        spread_.emplace_back(t);
+    }
+    topUpSpreadDecodes();
 }
 
+// As at launch, decodes run only a few pictures ahead of the uploads, so
+// decoded pictures do not pile up waiting for their frame.
+void TextureCache::topUpSpreadDecodes() {
+    const std::size_t ahead = std::min(spread_.size(), DecodePool::kWorkers + 1);
+    for (std::size_t i = 0; i < ahead; ++i) decodeAhead(*spread_[i]);
+}
+
+int TextureCache::uploadSome() {
+    if (uploader_ == nullptr) return 0;
+    // Those drawn meanwhile were uploaded on their first use.
+    std::erase_if(spread_, [this](const RefPtr<Texture2D>& t) { return uploader_->holds(*t); });
+    const std::size_t window = std::min(spread_.size(), DecodePool::kWorkers + 1);
+    for (std::size_t i = 0; i < window; ++i) {
+        if (!spread_[i]->pixelsReady()) continue;
+        const RefPtr<Texture2D> next = spread_[i];
+        spread_.erase(spread_.begin() + static_cast<std::ptrdiff_t>(i));
+        const bool decoded = next->pixels() != nullptr;
+        if (decoded) uploader_->uploadAhead(*next);
+        topUpSpreadDecodes();
+        return decoded ? 1 : 0;
+    }
+    return 0;
+}
+
+int TextureCache::finishPreloading() {
+    int handed = 0;
+    while (!spread_.empty()) {
+        topUpSpreadDecodes();
+        const RefPtr<Texture2D> next = spread_.front();
+        spread_.pop_front();
+        if (uploader_ == nullptr || uploader_->holds(*next)) continue;
+        if (next->pixels() != nullptr) uploader_->uploadAhead(*next);
+        ++handed;
+    }
+    return handed;
+}
+
+std::vector<Texture2D*> TextureCache::all() const {
+    std::vector<Texture2D*> every;
+    every.reserve(textures_.size());
+    for (const auto& entry : textures_) every.push_back(entry.second.get());
+    return every;
+}
+
+int TextureCache::preloadAll() { return preload(all()); }
+
 void TextureCache::removeAll() {
+    spread_.clear();
     textures_.clear();
     reportedMissing_.clear();
 }

@@ -2,6 +2,7 @@
 // Images and sprite-frame atlases. Sizes are known without a window (the
 // headless mode reads image headers only); pixels are decoded on first use by
 // a drawing backend, or ahead of it on worker threads (TextureCache::preload).
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ public:
     // the texture cache started ahead), null if the file is unreadable.
     const unsigned char* pixels();
     bool hasPixels() const { return pixels_ != nullptr; }
+    // pixels() would not wait: decoded, failed, or its worker's decode is done.
+    bool pixelsReady() const;
     // Frees the decoded pixels once a backend holds its own copy; a later
     // pixels() call decodes the file again.
     void releasePixels();
@@ -78,6 +81,22 @@ public:
     int preload(const std::vector<Texture2D*>& textures);
     // The same for every texture in the cache (every atlas and image loaded).
     int preloadAll();
+    std::vector<Texture2D*> all() const;
+    // Hands the textures to the uploader over the coming frames instead:
+    // decodes run on the workers a few pictures ahead, and each frame's
+    // uploadSome() uploads one whose pixels are ready, so that no frame
+    // waits for a decode or uploads more than one picture. `again` hands
+    // over textures handed before (a new GL context wants them all back).
+    void preloadOverFrames(const std::vector<Texture2D*>& textures, bool again = false);
+    // One frame's share of those (the Director calls it every frame);
+    // returns how many it uploaded.
+    int uploadSome();
+    // Hands over at once every texture still waiting for its frame (before
+    // a new scene's first frame). Returns how many.
+    int finishPreloading();
+    std::size_t waitingToUpload() const { return spread_.size(); }
+    // Starts decoding these on the worker threads now (they are about to be drawn).
+    void decodeAhead(const std::vector<Texture2D*>& textures);
 
     TextureCache();
     ~TextureCache();
@@ -86,10 +105,13 @@ public:
 
 private:
     void decodeAhead(Texture2D& texture);
+    bool needsDecodeFor(const Texture2D& texture) const;
+    void topUpSpreadDecodes();
     class DecodePool;
     std::unique_ptr<DecodePool> pool_;
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::set<std::string> reportedMissing_;
+    std::deque<RefPtr<Texture2D>> spread_;  // waiting for a frame of their own, in order
     TextureUploader* uploader_ = nullptr;
     bool decodeOnAdd_ = false;
 };

@@ -1,7 +1,9 @@
 // Textures readied ahead of their first use: decoded on worker threads,
 // handed to the drawing backend on scene changes, never decoded for nothing.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "SdlOffscreen.h"
 #include "SdlTestSupport.h"
@@ -70,9 +72,44 @@ TEST_F(Preload, TheLaunchPathUploadsOnlyTheRunningScenesOwnPictures) {
     useTargetAsUploader();
     EXPECT_EQ(Director::instance().preloadRunningScene(), 2);
     EXPECT_EQ(uploaded(), 2u);
-    EXPECT_EQ(TextureCache::instance().preloadAll(), 1);  // the rest, after the first frame
+    EXPECT_EQ(TextureCache::instance().preloadAll(), 0);  // the rest waits for the frames after the first
+    // One picture a frame at most, once its decode is done; no frame waits for one.
+    for (int frame = 0; frame < 600 && TextureCache::instance().waitingToUpload() > 0; ++frame) {
+        Director::instance().mainLoop(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(uploaded(), 3u);
     EXPECT_EQ(TextureCache::instance().preloadAll(), 0);  // each texture is handed over once
+}
+
+TEST_F(Preload, PicturesLeftForLaterFramesGoOneAFrameAndAllBeforeTheNextScene) {
+    for (int i = 0; i < 5; ++i) writeSolidPicture("later" + std::to_string(i) + ".png", 32, 32, {0, 0, 255, 255});
+    TextureCache::instance().setDecodeOnAdd(true);
+    for (int i = 0; i < 5; ++i) TextureCache::instance().addImage("later" + std::to_string(i) + ".png");
+    Director::instance().runWithScene(twoPictureScene());
+    useTargetAsUploader();
+    Director::instance().preloadRunningScene();
+    std::vector<std::size_t> counts;
+    for (int frame = 0; frame < 600 && TextureCache::instance().waitingToUpload() > 0; ++frame) {
+        const std::size_t before = uploaded();
+        Director::instance().mainLoop(1.0 / 60.0);
+        EXPECT_LE(uploaded() - before, 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(uploaded(), 7u);
+
+    // Left waiting when the scene changes, they are all there for its first frame.
+    writeSolidPicture("next.png", 8, 8, {255, 255, 0, 255});
+    TextureCache::instance().addImage("next.png");
+    writeSolidPicture("waiting.png", 8, 8, {255, 0, 255, 255});
+    Texture2D* waiting = TextureCache::instance().addImage("waiting.png");
+    TextureCache::instance().preloadOverFrames({waiting});
+    Scene* next = Scene::create();
+    next->addChild(Sprite::create("next.png"));
+    Director::instance().replaceScene(next);
+    Director::instance().mainLoop(1.0 / 60.0);
+    EXPECT_EQ(uploaded(), 9u);
+    EXPECT_EQ(TextureCache::instance().waitingToUpload(), 0u);
 }
 
 TEST_F(Preload, WithoutABackendNothingIsDecoded) {

@@ -55,14 +55,33 @@ TEST_F(ContextLoss, TheFrameAfterRebuildingIsIdentical) {
               static_cast<long>(after.size() / 4));
 }
 
-TEST_F(ContextLoss, TexturesComeBackBeforeTheFirstFrame) {
+TEST_F(ContextLoss, TheFirstFrameUploadsWhatItShowsAndTheRestFollowsOneAFrame) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    cache.setUploader(renderer.get());
+    cache.preloadAll();
     frame();
+    const std::size_t textures = renderer->textureCount();
+    const auto shown = engine::texturesIn(*h.runningScene()).size();
+    ASSERT_GT(textures, shown);  // the atlases the battle shows only later
+
     renderer->contextLost();
     ASSERT_TRUE(gl.recreateContext());
     ASSERT_TRUE(renderer->restoreContext());
-    // Pictures were uploaded again by the rebuild; only text is rasterised on demand.
-    const auto stats = renderer->drawRunningScene(gl.width(), gl.height());
-    EXPECT_LE(stats.textureUploads, static_cast<int>(renderer->textCacheSize()));
+    const auto first = renderer->drawRunningScene(gl.width(), gl.height());
+    EXPECT_LE(first.textureUploads, static_cast<int>(shown + renderer->textCacheSize()));
+    EXPECT_GT(cache.waitingToUpload(), 0u);
+    const auto held = [&] {
+        const auto all = cache.all();
+        return std::count_if(all.begin(), all.end(), [&](engine::Texture2D* t) { return renderer->holds(*t); });
+    };
+    for (int i = 0; i < 600 && cache.waitingToUpload() > 0; ++i) {
+        const auto before = held();
+        h.step();
+        renderer->drawRunningScene(gl.width(), gl.height());
+        EXPECT_LE(held() - before, 1);
+    }
+    EXPECT_EQ(cache.waitingToUpload(), 0u);
+    for (engine::Texture2D* t : cache.all()) EXPECT_TRUE(renderer->holds(*t)) << t->getPath();
 }
 
 TEST_F(ContextLoss, AnUnreadablePictureIsNotPrepared) {

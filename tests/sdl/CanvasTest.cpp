@@ -1,6 +1,7 @@
 // The SDL canvas: how quads are submitted, what they look like on screen,
 // clipping, and the lifetime of uploaded textures.
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "SdlCanvas.h"
@@ -234,6 +235,84 @@ TEST_F(Canvas, ClipsToTheIntersectionOfNestedRectangles) {
     EXPECT_TRUE(sdltest::isBlue(at(400, 400)));
     EXPECT_TRUE(sdltest::isBright(at(125, 175)));
     EXPECT_TRUE(sdltest::isBlue(at(55, 175)));
+}
+
+// The frame's clear is left out only where the first thing drawn sets every
+// pixel; the fixture's blue shows wherever a needed clear went missing.
+TEST_F(Canvas, ClearsTheFrameUnlessTheFirstPictureCoversItOpaquely) {
+    writeSolidPicture("glass.png", 32, 32, {255, 255, 255, 128});
+    Texture2D* glass = TextureCache::instance().addImage("glass.png");
+    ASSERT_NE(glass, nullptr);
+    const auto screen = box(0, 0, 800, 480);
+    struct Case {
+        const char* name;
+        std::function<void(sdl::SdlCanvas&)> draw;
+        int clears;
+        Rgb corner;  // the pixel at (2, 2)
+    };
+    const Case cases[] = {
+        {"an opaque picture over everything",
+         [&](sdl::SdlCanvas& c) { c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal); },
+         0,
+         {255, 255, 255}},
+        {"a backdrop fill, then an opaque picture over everything",
+         [&](sdl::SdlCanvas& c) {
+             c.fillQuad(screen.data(), {255, 0, 0, 255});
+             c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal);
+         },
+         0,
+         {255, 255, 255}},
+        {"a translucent picture over everything",
+         [&](sdl::SdlCanvas& c) { c.drawQuad(glass, whole(glass), screen.data(), {}, BlendMode::Normal); },
+         1,
+         {128, 128, 128}},
+        {"an opaque picture faded out a little",
+         [&](sdl::SdlCanvas& c) {
+             c.drawQuad(white_, whole(white_), screen.data(), {255, 255, 255, 254}, BlendMode::Normal);
+         },
+         1,
+         {254, 254, 254}},
+        {"an opaque picture short of the corner",
+         [&](sdl::SdlCanvas& c) {
+             c.drawQuad(white_, whole(white_), box(4, 4, 796, 476).data(), {}, BlendMode::Normal);
+         },
+         1,
+         {0, 0, 0}},
+        {"an opaque picture over everything, clipped",
+         [&](sdl::SdlCanvas& c) {
+             c.pushClip(Rect(100, 100, 600, 280));
+             c.drawQuad(white_, whole(white_), screen.data(), {}, BlendMode::Normal);
+             c.popClip();
+         },
+         1,
+         {0, 0, 0}},
+        {"a backdrop fill under a small picture",
+         [&](sdl::SdlCanvas& c) {
+             c.fillQuad(screen.data(), {255, 0, 0, 255});
+             c.drawQuad(white_, whole(white_), box(100, 100, 32, 32).data(), {}, BlendMode::Normal);
+         },
+         1,
+         {255, 0, 0}},
+        {"nothing", [](sdl::SdlCanvas&) {}, 1, {0, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SDL_SetRenderDrawColor(target_->renderer(), 0, 0, 255, 255);
+        SDL_RenderClear(target_->renderer());
+        int clears = 0;
+        {
+            auto c = canvas();
+            c.clearFirst({0, 0, 0, 255});
+            test.draw(c);
+            c.flush();
+            clears = c.stats().clears;
+        }
+        EXPECT_EQ(clears, test.clears);
+        const Rgb corner = at(2, 2);
+        EXPECT_NEAR(corner.r, test.corner.r, 2);
+        EXPECT_NEAR(corner.g, test.corner.g, 2);
+        EXPECT_NEAR(corner.b, test.corner.b, 2);
+    }
 }
 
 TEST_F(Canvas, UploadedTexturesSurviveEitherSideGoingFirst) {

@@ -175,6 +175,12 @@ bool GlesRenderer::buildObjects() {
 
 bool GlesRenderer::prepare(Texture2D& texture) { return pictureFor(texture).name != 0; }
 
+bool GlesRenderer::holds(const Texture2D& texture) const {
+    if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
+    const auto* slot = static_cast<const GlesTextureSlot*>(texture.backendHandle);
+    return slot->owner == this && (slot->picture.name != 0 || slot->failed);
+}
+
 GlesRenderer::Picture GlesRenderer::pictureFor(Texture2D& texture) {
     if (!texture.backendHandle) {
         auto slot = std::make_unique<GlesTextureSlot>();
@@ -294,9 +300,24 @@ void GlesRenderer::contextLost() {
     program_ = buffer_ = white_ = 0;
 }
 
+// Nothing is uploaded here: the pictures the scene shows decode at once on
+// the texture cache's workers, side by side, and the first frame uploads
+// them as it draws them; every other picture follows over the next frames,
+// one each. No decoded copy is kept for this: on a phone, where contexts are
+// lost, it would double the pictures' memory for the one moment they are
+// not needed.
 bool GlesRenderer::restoreContext() {
     if (!buildObjects()) return false;
-    for (GlesTextureSlot* slot : slots_) pictureFor(*slot->texture);
+    Director* director = Director::existing();
+    if (director == nullptr) return true;
+    TextureCache& cache = director->getTextureCache();
+    if (const Scene* scene = director->getRunningScene()) cache.decodeAhead(texturesIn(*scene));
+    if (cache.getUploader() == this) {
+        std::vector<Texture2D*> held;
+        held.reserve(slots_.size());
+        for (GlesTextureSlot* slot : slots_) held.push_back(slot->texture);
+        cache.preloadOverFrames(held, true);
+    }
     return true;
 }
 

@@ -13,8 +13,10 @@
 //
 // After the context is lost (a phone in the background), contextLost()
 // forgets every GL name without touching GL, and restoreContext(), with the
-// new context current, builds the shaders and buffer again and uploads every
-// texture the scene still holds from its image file. The game never notices.
+// new context current, builds the shaders and buffer again; the pictures
+// come back from their image files, decoded on the texture cache's workers:
+// those the scene shows in the first frame, the rest over the frames after
+// it. The game never notices.
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -59,6 +61,7 @@ public:
     bool prepare(Texture2D& texture);
     // The texture cache's preloader hands each decoded picture here.
     void uploadAhead(Texture2D& texture) override { prepare(texture); }
+    bool holds(const Texture2D& texture) const override;
 
     // Clears the current framebuffer to black and draws the Director's
     // running scene over `pixelWidth` x `pixelHeight` pixels.
@@ -66,8 +69,11 @@ public:
 
     // The context is gone with everything in it: forget every GL name.
     void contextLost();
-    // With a fresh context current: shaders, buffer and every texture still
-    // in use again. False when the shaders cannot be built.
+    // With a fresh context current: shaders and buffer again, the running
+    // scene's pictures decoding for the next frame and the other textures
+    // still in use handed to the cache to upload over the frames after it
+    // (when this renderer is its uploader). False when the shaders cannot
+    // be built.
     bool restoreContext();
 
     std::size_t textureCount() const { return slots_.size(); }

@@ -123,6 +123,13 @@ UploadedTexture TextureStore::textureFor(Texture2D& texture) {
     return uploaded;
 }
 
+bool TextureStore::holds(const Texture2D& texture) const {
+    if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
+    const auto* slot = static_cast<const TextureSlot*>(texture.backendHandle);
+    return std::any_of(slot->uploads.begin(), slot->uploads.end(),
+                       [this](const TextureSlot::Upload& u) { return u.store == this; });
+}
+
 namespace {
 bool everyPixelOpaque(const unsigned char* rgba, std::size_t pixelCount) {
     for (std::size_t i = 0; i < pixelCount; ++i)

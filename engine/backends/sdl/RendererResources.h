@@ -35,6 +35,7 @@ public:
 
     UploadedTexture textureFor(Texture2D& texture);
     void uploadAhead(Texture2D& texture) override { textureFor(texture); }
+    bool holds(const Texture2D& texture) const override;
     std::size_t size() const { return slots_.size(); }
     Uint32 format() const { return format_; }
 

@@ -84,16 +84,40 @@ SdlCanvas::SdlCanvas(RendererResources& resources, Size designSize)
 
 SdlCanvas::SdlCanvas(RendererResources& resources, Size designSize, SubmissionPolicy policy)
     : resources_(resources), renderer_(resources.renderer()), policy_(policy), designHeight_(designSize.height) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    scaleX_ = designSize.width > 0 ? static_cast<float>(w) / designSize.width : 1.0f;
-    scaleY_ = designSize.height > 0 ? static_cast<float>(h) / designSize.height : 1.0f;
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_);
+    scaleX_ = designSize.width > 0 ? static_cast<float>(pixelWidth_) / designSize.width : 1.0f;
+    scaleY_ = designSize.height > 0 ? static_cast<float>(pixelHeight_) / designSize.height : 1.0f;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 SdlCanvas::~SdlCanvas() {
     flush();
     if (!clips_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlCanvas::clearFirst(Color4B color) { pendingClear_ = color; }
+
+void SdlCanvas::clearNow() {
+    if (!pendingClear_) return;
+    const Color4B c = *pendingClear_;
+    pendingClear_.reset();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+    ++stats_.clears;
+}
+
+// Every pixel of the target is written, and with no blending: an upright
+// opaque picture at full opacity, unclipped, reaching past every edge.
+bool SdlCanvas::coversTarget(const Picture& picture, const CopyPlan& plan, Color4B tint, BlendMode blend) const {
+    return picture.opaque && blend == BlendMode::Normal && tint.a == 255 && coversTarget(plan);
+}
+
+bool SdlCanvas::coversTarget(const CopyPlan& plan) const {
+    if (plan.angle != 0 || !clips_.empty()) return false;
+    const SDL_FRect& d = plan.dst;
+    return d.x <= 0 && d.y <= 0 && d.x + d.w >= static_cast<float>(pixelWidth_) &&
+           d.y + d.h >= static_cast<float>(pixelHeight_);
 }
 
 SDL_FPoint SdlCanvas::toPixels(Vec2 p) const { return {p.x * scaleX_, (designHeight_ - p.y) * scaleY_}; }
@@ -115,7 +139,9 @@ void SdlCanvas::submitQuad(const Picture& picture, const SDL_Rect& src, const SD
     if (isDegenerate(px)) return;
     if (policy_ == SubmissionPolicy::PreferCopies) {
         if (const auto plan = planCopy(px)) {
-            flush();
+            submitRun();
+            if (pendingClear_ && coversTarget(picture, *plan, tint, blend)) pendingClear_.reset();
+            clearNow();
             copy(picture, src, *plan, tint, blend);
             return;
         }
@@ -142,7 +168,8 @@ void SdlCanvas::copy(const Picture& picture, const SDL_Rect& src, const CopyPlan
 }
 
 SdlCanvas::Run& SdlCanvas::runFor(SDL_Texture* texture, BlendMode blend) {
-    if (!run_.vertices.empty() && (run_.texture != texture || run_.blend != blend)) flush();
+    clearNow();
+    if (!run_.vertices.empty() && (run_.texture != texture || run_.blend != blend)) submitRun();
     run_.texture = texture;
     run_.blend = blend;
     return run_;
@@ -252,8 +279,16 @@ void SdlCanvas::fillQuad(const Vec2 corners[4], Color4B color) {
     if (isDegenerate(px)) return;
     if (policy_ == SubmissionPolicy::PreferCopies) {
         const auto plan = planCopy(px);
+        // An opaque fill of the whole target (a scene's backdrop colour) is
+        // the frame's clear, left out like it under a covering picture.
+        if (plan && color.a == 255 && coversTarget(*plan)) {
+            submitRun();
+            pendingClear_ = color;
+            return;
+        }
         if (plan && plan->angle == 0) {
-            flush();
+            submitRun();
+            clearNow();
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderFillRectF(renderer_, &plan->dst);
@@ -268,6 +303,11 @@ void SdlCanvas::fillQuad(const Vec2 corners[4], Color4B color) {
 }
 
 void SdlCanvas::flush() {
+    submitRun();
+    clearNow();
+}
+
+void SdlCanvas::submitRun() {
     if (run_.vertices.empty()) return;
     const SDL_BlendMode mode = toSdlBlend(run_.blend);
     if (run_.texture) {
@@ -285,12 +325,13 @@ void SdlCanvas::flush() {
     run_.indices.clear();
 }
 
-void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Color4B color) {
-    if (drawingSuppressed() || color.a == 0 || label.getString().empty() || label.getFontSize() <= 0) return;
+std::optional<PlacedText> SdlCanvas::placeText(const Label& label, const AffineTransform& toScreen,
+                                               Color4B color) const {
+    if (color.a == 0 || label.getString().empty() || label.getFontSize() <= 0) return std::nullopt;
     const SDL_FPoint origin = toPixels(toScreen.apply({0, 0}));
     const float unitX = length(minus(toPixels(toScreen.apply({1, 0})), origin));
     const float unitY = length(minus(toPixels(toScreen.apply({0, 1})), origin));
-    if (!(unitX > 1e-4f) || !(unitY > 1e-4f)) return;
+    if (!(unitX > 1e-4f) || !(unitY > 1e-4f)) return std::nullopt;
 
     TextCache& cache = resources_.text();
     const Size box = label.getDimensions();
@@ -300,20 +341,24 @@ void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Co
     TextKey key;
     key.text = label.getString();
     key.fontPath = cache.fonts().pathFor(label.getFontName());
-    if (key.fontPath.empty()) return;
+    if (key.fontPath.empty()) return std::nullopt;
     // Rendered at the size it covers on screen, so stretched windows stay sharp.
     key.pixelSize = std::clamp(static_cast<int>(std::lround(label.getFontSize() * unitY)), 1, 1024);
     key.color = {color.r, color.g, color.b};
     key.wrapWidth = wraps ? std::max(1, static_cast<int>(std::lround(box.width * unitX))) : 0;
     key.alignment = label.getAlignment();
     const RenderedText* text = cache.render(key);
-    if (!text) return;
+    if (!text) return std::nullopt;
 
     const Size local = label.getContentSize();
-    SDL_Rect src{0, 0, text->width, text->height};
+    PlacedText placed;
+    placed.texture = text->texture;
+    placed.textureSize = {static_cast<float>(text->width), static_cast<float>(text->height)};
+    SDL_Rect& src = placed.src;
+    src = {0, 0, text->width, text->height};
     if (wraps) src.w = std::min(src.w, static_cast<int>(std::ceil(local.width * unitX)));
     if (clipsHeight) src.h = std::min(src.h, static_cast<int>(std::ceil(local.height * unitY)));
-    if (src.w <= 0 || src.h <= 0) return;
+    if (src.w <= 0 || src.h <= 0) return std::nullopt;
     const float drawnW = static_cast<float>(src.w) / unitX, drawnH = static_cast<float>(src.h) / unitY;
 
     float x = (local.width - drawnW) / 2;
@@ -323,10 +368,37 @@ void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Co
     // A box fills from its top; a single line sits centred in its own size.
     const float y = wraps ? local.height - drawnH : (local.height - drawnH) / 2;
     const Vec2 corners[4] = {{x, y}, {x + drawnW, y}, {x + drawnW, y + drawnH}, {x, y + drawnH}};
-    SDL_FPoint px[4];
-    for (int i = 0; i < 4; ++i) px[i] = toPixels(toScreen.apply(corners[i]));
-    const Picture picture{text->texture, {static_cast<float>(text->width), static_cast<float>(text->height)}, false};
-    submitQuad(picture, src, px, {255, 255, 255, color.a}, BlendMode::Normal);
+    for (int i = 0; i < 4; ++i) placed.corners[i] = toPixels(toScreen.apply(corners[i]));
+    snapToPixels(placed);
+    return placed;
+}
+
+// The text is rasterised at the size it covers, so upright it is a blit of
+// one texture pixel per screen pixel. Its corners go onto whole pixels at
+// exactly the texture part's size: float error in a scaled label's corners
+// (115.9999 pixels wide) would otherwise have SDL scale it down a pixel and
+// drop a column of every glyph. The top-left corner is truncated, as SDL
+// truncates a copy's position.
+void SdlCanvas::snapToPixels(PlacedText& placed) {
+    SDL_FPoint* c = placed.corners;  // bottom-left, bottom-right, top-right, top-left
+    const bool upright =
+        std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f && c[1].x > c[0].x && c[3].y < c[0].y;
+    if (!upright) return;
+    constexpr float kSlack = 1e-3f;  // a corner a hair short of a whole pixel is on it
+    const float left = std::floor(c[3].x + kSlack), top = std::floor(c[3].y + kSlack);
+    const auto w = static_cast<float>(placed.src.w), h = static_cast<float>(placed.src.h);
+    c[0] = {left, top + h};
+    c[1] = {left + w, top + h};
+    c[2] = {left + w, top};
+    c[3] = {left, top};
+}
+
+void SdlCanvas::drawText(const Label& label, const AffineTransform& toScreen, Color4B color) {
+    if (drawingSuppressed()) return;
+    const auto placed = placeText(label, toScreen, color);
+    if (!placed) return;
+    submitQuad({placed->texture, placed->textureSize, false}, placed->src, placed->corners, {255, 255, 255, color.a},
+               BlendMode::Normal);
 }
 
 void SdlCanvas::pushClip(const Rect& screenRect) {
@@ -341,14 +413,14 @@ void SdlCanvas::pushClip(const Rect& screenRect) {
         SDL_Rect inner{};
         clip = SDL_IntersectRect(&clips_.back(), &clip, &inner) ? inner : SDL_Rect{0, 0, 0, 0};
     }
-    flush();
+    submitRun();
     clips_.push_back(clip);
     applyClip();
 }
 
 void SdlCanvas::popClip() {
     if (clips_.empty()) return;
-    flush();
+    submitRun();
     clips_.pop_back();
     applyClip();
 }
@@ -364,11 +436,8 @@ void SdlCanvas::applyClip() {
 }
 
 SubmissionStats drawRunningScene(RendererResources& resources) {
-    SDL_Renderer* renderer = resources.renderer();
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     SdlCanvas canvas(resources, Director::instance().getWinSize());
+    canvas.clearFirst({0, 0, 0, 255});
     Director::instance().drawScene(canvas);
     canvas.flush();
     return canvas.stats();

@@ -27,7 +27,8 @@ struct SubmissionStats {
     int rotatedCopies = 0;  // SDL_RenderCopyExF (rotated or mirrored)
     int geometryCalls = 0;  // SDL_RenderGeometry
     int geometryTriangles = 0;
-    int fills = 0;  // SDL_RenderFillRectF
+    int fills = 0;   // SDL_RenderFillRectF
+    int clears = 0;  // SDL_RenderClear (none when the first picture covers the target)
 };
 
 enum class SubmissionPolicy {
@@ -47,6 +48,15 @@ struct CopyPlan {
 std::optional<CopyPlan> planCopy(const SDL_FPoint corners[4]);
 bool isDegenerate(const SDL_FPoint corners[4]);
 
+// Where a label's rendered text goes: its texture, the part of it shown and
+// the corners of that part in output pixels (as a quad's).
+struct PlacedText {
+    SDL_Texture* texture = nullptr;
+    Size textureSize;
+    SDL_Rect src{};
+    SDL_FPoint corners[4]{};
+};
+
 class SdlCanvas : public Canvas {
 public:
     SdlCanvas(RendererResources& resources, Size designSize);
@@ -63,9 +73,17 @@ public:
     void pushClip(const Rect& screenRect) override;
     void popClip() override;
 
-    // Submits the pending geometry run; SDL still queues until it presents.
+    // The frame starts cleared to `color`: the clear is issued before the
+    // first thing drawn, or not at all when that is an opaque picture
+    // covering the whole target (a battle's background), which sets every
+    // pixel anyway. An opaque fill of the whole target is taken as the clear.
+    void clearFirst(Color4B color);
+    // Submits the pending geometry run (and a clear nothing has drawn over
+    // yet); SDL still queues until it presents.
     void flush();
     const SubmissionStats& stats() const { return stats_; }
+    // Renders the label's text (cached) and places it; null when nothing shows.
+    std::optional<PlacedText> placeText(const Label& label, const AffineTransform& toScreen, Color4B color) const;
     SDL_FPoint toPixels(Vec2 designPoint) const;
 
 private:
@@ -89,12 +107,19 @@ private:
                             BlendMode blend);
     Run& runFor(SDL_Texture* texture, BlendMode blend);
     void applyClip();
+    void submitRun();
+    void clearNow();
+    static void snapToPixels(PlacedText& placed);
+    bool coversTarget(const Picture& picture, const CopyPlan& plan, Color4B tint, BlendMode blend) const;
+    bool coversTarget(const CopyPlan& plan) const;
     bool drawingSuppressed() const { return clippedAway_; }
 
     RendererResources& resources_;
     SDL_Renderer* renderer_;
     SubmissionPolicy policy_;
     float designHeight_, scaleX_, scaleY_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    std::optional<Color4B> pendingClear_;
     Run run_;
     std::vector<SDL_Rect> clips_;
     bool clippedAway_ = false;
@@ -103,7 +128,7 @@ private:
 
 SDL_BlendMode toSdlBlend(BlendMode blend);
 
-// Clears to black and draws the Director's running scene through an SdlCanvas.
+// Draws the Director's running scene through an SdlCanvas onto black.
 SubmissionStats drawRunningScene(RendererResources& resources);
 
 }  // namespace engine::sdl

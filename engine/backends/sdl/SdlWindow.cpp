@@ -5,6 +5,7 @@
 
 #include "../../Director.h"
 #include "../../Services.h"
+#include "CpuOpenGl.h"
 #include "EglOffscreen.h"
 #include "GlesRenderer.h"
 #include "QuietStderr.h"
@@ -214,12 +215,21 @@ bool Window::open(const std::string& title, int width, int height, WindowCallbac
         impl_->updateFrameSize();
         return true;
     }
-    impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_ACCELERATED));
+    // Someone who names SDL's render driver gets it.
+    const bool software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onlyCpuOpenGl(impl_->window.get());
+    if (software) {
+        // The window's own surface then goes to the X server as it is; SDL
+        // would otherwise hand it to OpenGL on that same CPU rasteriser.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_ACCELERATED));
+    }
     if (!impl_->renderer) impl_->renderer.reset(SDL_CreateRenderer(impl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl_->renderer) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl_->renderer.get(), &info);
-    log("window %d x %d, renderer %s", width, height, info.name ? info.name : "?");
+    log("window %d x %d, renderer %s%s", width, height, info.name ? info.name : "?",
+        software ? " (the only OpenGL here is a CPU rasteriser)" : "");
     impl_->resources = std::make_unique<RendererResources>(impl_->renderer.get());
     // The window's renderer readies textures ahead of their first use.
     Director::instance().getTextureCache().setUploader(&impl_->resources->textures());
