@@ -26,17 +26,24 @@ xdotool mousemove --window "$window" 380 240 mouseup 1 || fail "xdotool could no
 run_frames
 xdotool key Escape || fail "xdotool could not press Escape"  # back to the opening screen
 wait_for "the back key did not leave the shop within 10 s" 10 traced_times 'scene LSOpeningViewLayer' 2
+send "dump $work/played.json"
 quit_game
 
-cp -r "$work/game.txt.save" "$work/replay"
-"$game" --headless --data-dir "$work/replay" --seed 5 --trace --script "$work/game.txt" >"$work/replay.txt" 2>/dev/null ||
-  fail "the replay failed"
+# The replay line of the recording's header, as it stands, with the scene dumped at its end.
+replay_line=$(sed -n 's/^#   //p' "$work/game.txt" | head -1)
+[ -n "$replay_line" ] || { cat "$work/game.txt"; fail "the recording has no replay line"; }
+echo "dump $work/replayed.json" >>"$work/game.txt"
+mkdir "$work/replays"
+(export TMPDIR=$work/replays && eval "$replay_line") >"$work/replay.txt" 2>"$work/replay-errors.txt" ||
+  { cat "$work/replay-errors.txt"; fail "the replay failed: $replay_line"; }
+replay_data=$(find "$work/replays" -mindepth 1 -maxdepth 1 -type d | head -1)
 grep -v -e '^log window ' -e '^log first frame shown ' "$work/trace.txt" >"$work/window-game.txt" || true
 if ! diff "$work/window-game.txt" "$work/replay.txt"; then
   cat "$work/game.txt"
   fail "the replay's trace differs from the window's"
 fi
 [ "$(grep -c '^down 0 ' "$work/game.txt")" -ge 3 ] || { cat "$work/game.txt"; fail "the clicks were not recorded"; }
+diff "$work/played.json" "$work/replayed.json" >/dev/null || fail "the replay ended on another scene"
 save() { sqlite3 "$1/User.db" "select * from gameInfo; select * from weaponInfo order by ID"; }
-[ "$(save "$work/data")" = "$(save "$work/replay")" ] || fail "the replay left another save"
+[ "$(save "$work/data")" = "$(save "$replay_data")" ] || fail "the replay left another save"
 echo "the window's game replays headless on $display"
