@@ -76,8 +76,8 @@ double median(std::vector<double> v) {
 std::string startXvfb(pid_t& pid, const std::string& logPath) {
     int fds[2];
     if (pipe(fds) != 0) return "";
-    std::vector<std::string> args = {"Xvfb",   "-displayfd", std::to_string(fds[1]), "-noreset", "-screen",
-                                     "0",      "1024x768x24", "-nolisten",           "tcp"};
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -59,8 +59,7 @@ bool copySave(const std::string& from, const std::string& to, std::string& error
 
 // A word the shell reads back as it stands.
 std::string shellWord(const std::string& text) {
-    constexpr const char* kPlain =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,@%";
+    constexpr const char* kPlain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,@%";
     if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -142,7 +141,7 @@ void Recorder::writeOnSignals() {
     if (!isOpen() || onSignals_) return;
     onSignals_ = true;
     signalled_ = this;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &Recorder::onSignal;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previousActions_[i]);
@@ -153,7 +152,11 @@ void Recorder::writeOnSignals() {
 // previous action gets it as soon as it is unblocked.
 void Recorder::onSignal(int signal) {
     const int savedErrno = errno;
-    if (Recorder* recorder = signalled_.load()) recorder->flushFrames();
+    Recorder* recorder = signalled_.load();
+    if (recorder && !recorder->writing_.test_and_set(std::memory_order_acquire)) {
+        recorder->flushFrames();
+        recorder->writing_.clear(std::memory_order_release);
+    }
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         if (kSignals[i] == signal) sigaction(signal, &previousActions_[i], nullptr);
     raise(signal);
@@ -172,6 +175,7 @@ void Recorder::close() {
         onSignals_ = false;
     }
     if (isOpen()) {
+        const WriteLock lock(writing_);
         flushFrames();
         ::close(fd_);
         fd_ = -1;
@@ -179,7 +183,9 @@ void Recorder::close() {
 }
 
 void Recorder::frameDone() {
-    if (pendingFrames_.fetch_add(1) + 1 >= kFramesPerWrite) flushFrames();
+    if (pendingFrames_.fetch_add(1) + 1 < kFramesPerWrite) return;
+    const WriteLock lock(writing_);
+    flushFrames();
 }
 
 void Recorder::touch(engine::TouchPhase phase, const engine::TouchInput& in) {
@@ -188,6 +194,7 @@ void Recorder::touch(engine::TouchPhase phase, const engine::TouchInput& in) {
 
 void Recorder::write(const std::string& command) {
     if (!isOpen()) return;
+    const WriteLock lock(writing_);
     flushFrames();
     writeLine(command);
 }
@@ -199,7 +206,7 @@ void Recorder::writeLine(const std::string& line) const {
     writeAll(fd_, text.data(), text.size());
 }
 
-// Safe in a signal handler: no allocation, one write.
+// Safe in a signal handler: no allocation, one write. The caller holds writing_.
 void Recorder::flushFrames() {
     if (!isOpen()) return;
     const long frames = pendingFrames_.exchange(0);

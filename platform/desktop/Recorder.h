@@ -67,8 +67,23 @@ private:
     static void onSignal(int signal);
 
     int fd_ = -1;
-    // Taken whole by the writer of its "frames N" line, so that a signal
-    // arriving between two writes never writes the same frames twice.
+    // A signal can arrive on any thread, amid a write of the game's own. The
+    // game's writes hold `writing_` (waiting for a handler's one line); a
+    // handler that finds it held leaves the frames to the game's next line.
+    // So every line goes out whole and in order, and no frames twice.
+    class WriteLock {
+    public:
+        explicit WriteLock(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire)) {}
+        }
+        ~WriteLock() { flag_.clear(std::memory_order_release); }
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+
+    private:
+        std::atomic_flag& flag_;
+    };
+    std::atomic_flag writing_ = ATOMIC_FLAG_INIT;
     std::atomic<long> pendingFrames_ = 0;
     bool attached_ = false;
     bool onSignals_ = false;

@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     }
     std::string dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
     prepareDataDir(dataDir);
-    const std::string assetDir = options->assetDir.empty() ? programPath(argv[0]).parent_path().string() + "/assets" : options->assetDir;
+    const std::string assetDir =
+        options->assetDir.empty() ? programPath(argv[0]).parent_path().string() + "/assets" : options->assetDir;
     if (!std::filesystem::is_directory(assetDir))
         std::cerr << "dunmarrow: no assets at " << assetDir << " (build them with ./run, or pass --assets DIR)\n";
     configureEngine(*options, dataDir, assetDir);

@@ -68,10 +68,10 @@ protected:
         EXPECT_EQ(s.at("currentDoor"), battle->getCurrentDoors());
         // The HUD nodes the battle has at this moment, each under its role and on its own box.
         const std::pair<const engine::Node*, const char*> named[] = {
-            {battle->getGunSprite(), "gunSprite"}, {battle->getAwpMask(), "awpMask"},
+            {battle->getGunSprite(), "gunSprite"},   {battle->getAwpMask(), "awpMask"},
             {battle->getShootSpark(), "shootSpark"}, {battle->getReloadTimer(), "reloadTimer"},
-            {battle->getLeftHint(), "leftHint"},   {battle->getRightHint(), "rightHint"},
-            {battle->getAfvSprite(), "afvSprite"},  {battle->getLifeBar(), "lifeBar"},
+            {battle->getLeftHint(), "leftHint"},     {battle->getRightHint(), "rightHint"},
+            {battle->getAfvSprite(), "afvSprite"},   {battle->getLifeBar(), "lifeBar"},
         };
         for (const auto& [node, role] : named) {
             const Json* found = findRole(scene, role);

@@ -181,8 +181,19 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // the sanitizer's report of the crash
         for (const int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-        std::vector<std::string> args = {DesktopRun::program(), "--headless", "--trace", "--data-dir", run.dataDir(),
-                                         "--seed", "3", "--level", "1", "--record", recording, "--script", "-"};
+        std::vector<std::string> args = {DesktopRun::program(),
+                                         "--headless",
+                                         "--trace",
+                                         "--data-dir",
+                                         run.dataDir(),
+                                         "--seed",
+                                         "3",
+                                         "--level",
+                                         "1",
+                                         "--record",
+                                         recording,
+                                         "--script",
+                                         "-"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -274,7 +285,8 @@ TEST_P(RecordingCutShort, ReplaysToWhereTheGameEnded) {
     if (cut.signal == SIGKILL) {
         auto timeLeft = [](const Json& scene) {
             for (const Json& child : scene["children"])
-                if (child.value("name", std::string()) == "LSGameViewLayer") return child["state"]["timeLeft"].get<int>();
+                if (child.value("name", std::string()) == "LSGameViewLayer")
+                    return child["state"]["timeLeft"].get<int>();
             return -1000;
         };
         EXPECT_NEAR(timeLeft(replayed), timeLeft(played), 1) << "within a second of the kill";
