@@ -8,6 +8,7 @@
 //
 // Arguments: [runs] (default 10). Needs Xvfb; says so and exits 0 without it.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -68,6 +69,42 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Xvfb on a display it picks itself (a number chosen here can belong to
+// another server of the machine), kept up while clients come and go; it
+// writes the number once it accepts connections. The display (":N"), or empty
+// when the server did not come up within 10 s.
+std::string startXvfb(pid_t& pid, const std::string& logPath) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    if (rc == 0) {
+        pollfd ready{fds[0], POLLIN, 0};
+        char buf[32];
+        ssize_t n = 0;
+        while (number.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0 &&
+               (n = read(fds[0], buf, sizeof buf)) > 0)
+            number.append(buf, static_cast<std::size_t>(n));
+    } else {
+        pid = 0;
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "";
+    return ":" + number;
+}
+
 bool onPath(const char* program) {
     const char* path = getenv("PATH");
     std::string dirs = path ? path : "/usr/bin";
@@ -92,25 +129,24 @@ int main(int argc, char** argv) {
     const std::string bare = (here / "bare_window").string();
 
     // A display of our own, and a save of our own (the story already seen).
-    const std::string display = ":" + std::to_string(90 + getpid() % 500);
-    pid_t xvfb = 0;
-    {
-        std::vector<std::string> a = {"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-        std::vector<char*> xargv;
-        for (auto& s : a) xargv.push_back(s.data());
-        xargv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&xvfb, xargv[0], &quiet, nullptr, xargv.data(), environ) != 0) {
-            std::printf("launch: cannot start Xvfb\n");
-            return 1;
-        }
-        posix_spawn_file_actions_destroy(&quiet);
-    }
-    setenv("DISPLAY", display.c_str(), 1);
     std::string dataDir = (std::filesystem::temp_directory_path() / "dunmarrow-launch-XXXXXX").string();
     if (mkdtemp(dataDir.data()) == nullptr) return 1;
+    const std::string xvfbLog = dataDir + "/xvfb.txt";
+    pid_t xvfb = 0;
+    const std::string display = startXvfb(xvfb, xvfbLog);
+    if (display.empty()) {
+        std::printf("launch: Xvfb did not start a display\n");
+        if (std::FILE* log = std::fopen(xvfbLog.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, log)) std::printf("  %s", line);
+            std::fclose(log);
+        }
+        if (xvfb > 0) kill(xvfb, SIGTERM), waitpid(xvfb, nullptr, 0);
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        return 1;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
     const std::string script = dataDir + "/one-frame.txt";
     std::FILE* f = std::fopen(script.c_str(), "w");
     if (f) std::fputs("frames 1\nquit\n", f), std::fclose(f);
@@ -119,8 +155,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> level = opening;
     level.insert(level.end(), {"--level", "1"});
     const std::string marker = "first frame shown";
-    // Wait for the display, and make the save (the first run shows the story).
-    for (int i = 0; i < 50 && timeToLine({bare}, marker) < 0; ++i) usleep(100000);
+    // A first run of each warms the caches; the game's makes the save (it shows the story).
+    timeToLine({bare}, marker);
     timeToLine(opening, marker);
 
     std::vector<double> bareMs, openingMs, levelMs;

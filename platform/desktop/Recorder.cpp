@@ -1,6 +1,11 @@
 #include "Recorder.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,7 +34,8 @@ std::string pointText(engine::Vec2 p) {
     return buffer;
 }
 
-// The save and the switches as they are before the game opens them.
+// The save and the switches as they are before the game opens them. The log
+// is part of the save: a game that was killed leaves its last changes there.
 bool copySave(const std::string& from, const std::string& to, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -51,24 +57,75 @@ bool copySave(const std::string& from, const std::string& to, std::string& error
     return true;
 }
 
+// A word the shell reads back as it stands.
+std::string shellWord(const std::string& text) {
+    constexpr const char* kPlain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,@%";
+    if (!text.empty() && text.find_first_not_of(kPlain) == std::string::npos) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+// "frames N\n" into `line` without allocating, as a signal handler must. Its length.
+std::size_t framesLine(long frames, std::array<char, 32>& line) {
+    std::array<char, 20> digits{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + frames % 10);
+        frames /= 10;
+    } while (frames > 0 && count < digits.size());
+    std::size_t at = 0;
+    for (const char c : {'f', 'r', 'a', 'm', 'e', 's', ' '}) line[at++] = c;
+    while (count > 0) line[at++] = digits[--count];
+    line[at++] = '\n';
+    return at;
+}
+
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 }  // namespace
+
+std::atomic<Recorder*> Recorder::signalled_ = nullptr;
+std::array<struct sigaction, 8> Recorder::previousActions_{};
+static_assert(kSignals.size() == 8, "one previous action per signal");
+
+std::string Recorder::replayCommand(const std::string& path, const Start& start) {
+    std::string command = "d=$(mktemp -d) && cp -R " + shellWord(absolutePath(saveCopyDir(path)) + "/.") +
+                          " \"$d\" && " + shellWord(absolutePath(start.program)) +
+                          " --headless --data-dir \"$d\" --seed " + std::to_string(start.seed);
+    if (start.level > 0) command += " --level " + std::to_string(start.level);
+    return command + " --trace --script " + shellWord(absolutePath(path));
+}
 
 bool Recorder::open(const std::string& path, const Start& start, std::string& error) {
     const std::string saveDir = saveCopyDir(path);
     if (!copySave(start.dataDir, saveDir, error)) return false;
-    out_.open(path, std::ios::trunc);
-    if (!out_) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
         error = "cannot write " + path;
         return false;
     }
-    out_ << "# A game recorded by dunmarrow --record. Replay it exactly on a copy of the\n"
-         << "# save it started from, which lies in " << saveDir << "/:\n"
-         << "#   cp -r " << saveDir << " /tmp/replay\n"
-         << "#   dunmarrow --headless --data-dir /tmp/replay --seed " << start.seed;
-    if (start.level > 0) out_ << " --level " << start.level;
-    out_ << " --trace --script " << path << "\n";
-    out_.flush();
-    return static_cast<bool>(out_);
+    writeLine("# A game recorded by dunmarrow --record, with the save it started from in");
+    writeLine("# " + absolutePath(saveDir) + "/. The line below replays it exactly on a");
+    writeLine("# fresh copy of that save, the same however often it runs:");
+    writeLine("#   " + replayCommand(path, start));
+    return true;
 }
 
 void Recorder::attach() {
@@ -80,16 +137,55 @@ void Recorder::attach() {
     engine::KeypadDispatcher::instance().setObserver([this] { write("key back"); });
 }
 
+void Recorder::writeOnSignals() {
+    if (!isOpen() || onSignals_) return;
+    onSignals_ = true;
+    signalled_ = this;
+    struct sigaction action {};
+    action.sa_handler = &Recorder::onSignal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previousActions_[i]);
+}
+
+// Writes what the game played so far, then lets the signal take the course it
+// had before: the handler returns with the signal raised again, and the
+// previous action gets it as soon as it is unblocked.
+void Recorder::onSignal(int signal) {
+    const int savedErrno = errno;
+    Recorder* recorder = signalled_.load();
+    if (recorder && !recorder->writing_.test_and_set(std::memory_order_acquire)) {
+        recorder->flushFrames();
+        recorder->writing_.clear(std::memory_order_release);
+    }
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        if (kSignals[i] == signal) sigaction(signal, &previousActions_[i], nullptr);
+    raise(signal);
+    errno = savedErrno;
+}
+
 void Recorder::close() {
     if (attached_) {
         engine::TouchDispatcher::instance().setObserver(nullptr);
         engine::KeypadDispatcher::instance().setObserver(nullptr);
         attached_ = false;
     }
-    if (out_.is_open()) {
-        flushFrames();
-        out_.close();
+    if (onSignals_) {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previousActions_[i], nullptr);
+        signalled_ = nullptr;
+        onSignals_ = false;
     }
+    if (isOpen()) {
+        const WriteLock lock(writing_);
+        flushFrames();
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void Recorder::frameDone() {
+    if (pendingFrames_.fetch_add(1) + 1 < kFramesPerWrite) return;
+    const WriteLock lock(writing_);
+    flushFrames();
 }
 
 void Recorder::touch(engine::TouchPhase phase, const engine::TouchInput& in) {
@@ -97,16 +193,24 @@ void Recorder::touch(engine::TouchPhase phase, const engine::TouchInput& in) {
 }
 
 void Recorder::write(const std::string& command) {
-    if (!out_.is_open()) return;
+    if (!isOpen()) return;
+    const WriteLock lock(writing_);
     flushFrames();
-    out_ << command << '\n';
-    out_.flush();  // a game that crashes keeps its recording
+    writeLine(command);
 }
 
-// In chunks of an hour, well inside the runner's range for one command.
+// One write per line, straight to the file: a game that is killed keeps every line.
+void Recorder::writeLine(const std::string& line) const {
+    if (!isOpen()) return;
+    const std::string text = line + '\n';
+    writeAll(fd_, text.data(), text.size());
+}
+
+// Safe in a signal handler: no allocation, one write. The caller holds writing_.
 void Recorder::flushFrames() {
-    constexpr long kHour = 60L * 60 * 60;
-    for (; pendingFrames_ > 0; pendingFrames_ -= std::min(pendingFrames_, kHour))
-        out_ << "frames " << std::min(pendingFrames_, kHour) << '\n';
-    out_.flush();
+    if (!isOpen()) return;
+    const long frames = pendingFrames_.exchange(0);
+    if (frames <= 0) return;
+    std::array<char, 32> line{};
+    writeAll(fd_, line.data(), framesLine(frames, line));
 }

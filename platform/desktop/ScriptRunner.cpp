@@ -72,88 +72,142 @@ int ScriptRunner::run(std::istream& in, std::string& error) {
 }
 
 ScriptRunner::Outcome ScriptRunner::execute(const std::string& line, std::string& error) {
+    const std::optional<Command> command = parse(line, error);
+    return command ? perform(*command, error) : Outcome::Failed;
+}
+
+std::optional<ScriptRunner::Command> ScriptRunner::parse(const std::string& line, std::string& error) {
     const std::vector<std::string> w = words(line);
-    if (w.empty()) return Outcome::Continue;
+    Command c;
+    if (w.empty()) return c;
     const std::string& cmd = w[0];
     auto expect = [&](std::size_t n) {
         if (w.size() == n) return true;
         error = cmd + " takes " + std::to_string(n - 1) + " argument(s)";
         return false;
     };
-    auto point = [&](std::size_t at, engine::Vec2& p) {
+    auto point = [&](std::size_t at) {
         double x = 0, y = 0;
-        if (!toNumber(w[at], x) || !toNumber(w[at + 1], y) || std::fabs(x) > ScriptRunner::kMaxCoordinate ||
-            std::fabs(y) > ScriptRunner::kMaxCoordinate) {
+        if (!toNumber(w[at], x) || !toNumber(w[at + 1], y) || std::fabs(x) > kMaxCoordinate ||
+            std::fabs(y) > kMaxCoordinate) {
             error = "bad coordinates";
             return false;
         }
-        p = {static_cast<float>(x), static_cast<float>(y)};
+        c.at = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     };
-    auto touch = [&](auto inject) {
+    auto touch = [&](engine::TouchPhase phase) -> std::optional<Command> {
         long id = 0;
-        engine::Vec2 p;
-        if (!expect(4)) return Outcome::Failed;
+        if (!expect(4)) return std::nullopt;
         if (!toInt(w[1], 0, kMaxTouchId, id)) {
             error = "touch id must be 0.." + std::to_string(kMaxTouchId);
-            return Outcome::Failed;
+            return std::nullopt;
         }
-        if (!point(2, p)) return Outcome::Failed;
-        inject(static_cast<int>(id), p);
-        return Outcome::Continue;
+        if (!point(2)) return std::nullopt;
+        c.kind = Command::Kind::Touch;
+        c.phase = phase;
+        c.id = static_cast<int>(id);
+        return c;
     };
-    auto& touches = engine::TouchDispatcher::instance();
+    // A command of one word, or of one word and a file.
+    auto plain = [&](Command::Kind kind) -> std::optional<Command> {
+        const bool takesFile = kind == Command::Kind::Dump || kind == Command::Kind::Screenshot;
+        if (!expect(takesFile ? 2 : 1)) return std::nullopt;
+        c.kind = kind;
+        if (takesFile) c.file = w[1];
+        return c;
+    };
 
     if (cmd == "wait") {
         double seconds = 0;
         if (!expect(2) || !toNumber(w[1], seconds) || seconds < 0 || seconds > kMaxSeconds) {
             if (error.empty()) error = "wait needs seconds from 0 to " + std::to_string(std::lround(kMaxSeconds));
-            return Outcome::Failed;
+            return std::nullopt;
         }
-        host_.advanceFrames(std::lround(seconds * kFramesPerSecond));
-    } else if (cmd == "frames") {
-        long n = 0;
-        if (!expect(2) || !toInt(w[1], 0, kMaxFrames, n)) {
+        c.kind = Command::Kind::Frames;
+        c.frames = std::lround(seconds * kFramesPerSecond);
+        return c;
+    }
+    if (cmd == "frames") {
+        if (!expect(2) || !toInt(w[1], 0, kMaxFrames, c.frames)) {
             if (error.empty()) error = "frames needs a count from 0 to " + std::to_string(kMaxFrames);
-            return Outcome::Failed;
+            return std::nullopt;
         }
-        host_.advanceFrames(n);
-    } else if (cmd == "tap") {
-        engine::Vec2 p;
-        if (!expect(3) || !point(1, p)) return Outcome::Failed;
-        touches.touchesBegan({{0, p}});
-        host_.advanceFrames(1);
-        touches.touchesEnded({{0, p}});
-    } else if (cmd == "down") {
-        return touch([&](int id, engine::Vec2 p) { touches.touchesBegan({{id, p}}); });
-    } else if (cmd == "move") {
-        return touch([&](int id, engine::Vec2 p) { touches.touchesMoved({{id, p}}); });
-    } else if (cmd == "up") {
-        return touch([&](int id, engine::Vec2 p) { touches.touchesEnded({{id, p}}); });
-    } else if (cmd == "cancel") {
-        return touch([&](int id, engine::Vec2 p) { touches.touchesCancelled({{id, p}}); });
-    } else if (cmd == "key") {
+        c.kind = Command::Kind::Frames;
+        return c;
+    }
+    if (cmd == "tap") {
+        if (!expect(3) || !point(1)) return std::nullopt;
+        c.kind = Command::Kind::Tap;
+        return c;
+    }
+    if (cmd == "down") return touch(engine::TouchPhase::Began);
+    if (cmd == "move") return touch(engine::TouchPhase::Moved);
+    if (cmd == "up") return touch(engine::TouchPhase::Ended);
+    if (cmd == "cancel") return touch(engine::TouchPhase::Cancelled);
+    if (cmd == "key") {
         if (!expect(2) || w[1] != "back") {
             error = "only 'key back' is known";
-            return Outcome::Failed;
+            return std::nullopt;
         }
-        engine::KeypadDispatcher::instance().dispatchBackKey();
-    } else if (cmd == "background") {
-        if (!expect(1)) return Outcome::Failed;
-        host_.enterBackground();
-    } else if (cmd == "foreground") {
-        if (!expect(1)) return Outcome::Failed;
-        host_.enterForeground();
-    } else if (cmd == "dump") {
-        if (!expect(2) || !writeDump(w[1], error)) return Outcome::Failed;
-    } else if (cmd == "screenshot") {
-        if (!expect(2) || !host_.screenshot(w[1], error)) return Outcome::Failed;
-    } else if (cmd == "quit") {
-        if (!expect(1)) return Outcome::Failed;
-        return Outcome::Quit;
-    } else {
-        error = "unknown command";
-        return Outcome::Failed;
+        c.kind = Command::Kind::BackKey;
+        return c;
+    }
+    if (cmd == "background") return plain(Command::Kind::Background);
+    if (cmd == "foreground") return plain(Command::Kind::Foreground);
+    if (cmd == "dump") return plain(Command::Kind::Dump);
+    if (cmd == "screenshot") return plain(Command::Kind::Screenshot);
+    if (cmd == "quit") return plain(Command::Kind::Quit);
+    error = "unknown command";
+    return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::perform(const Command& c, std::string& error) {
+    auto& touches = engine::TouchDispatcher::instance();
+    switch (c.kind) {
+        case Command::Kind::Nothing:
+            break;
+        case Command::Kind::Frames:
+            host_.advanceFrames(c.frames);
+            break;
+        case Command::Kind::Tap:
+            touches.touchesBegan({{0, c.at}});
+            host_.advanceFrames(1);
+            touches.touchesEnded({{0, c.at}});
+            break;
+        case Command::Kind::Touch:
+            switch (c.phase) {
+                case engine::TouchPhase::Began:
+                    touches.touchesBegan({{c.id, c.at}});
+                    break;
+                case engine::TouchPhase::Moved:
+                    touches.touchesMoved({{c.id, c.at}});
+                    break;
+                case engine::TouchPhase::Ended:
+                    touches.touchesEnded({{c.id, c.at}});
+                    break;
+                case engine::TouchPhase::Cancelled:
+                    touches.touchesCancelled({{c.id, c.at}});
+                    break;
+            }
+            break;
+        case Command::Kind::BackKey:
+            engine::KeypadDispatcher::instance().dispatchBackKey();
+            break;
+        case Command::Kind::Background:
+            host_.enterBackground();
+            break;
+        case Command::Kind::Foreground:
+            host_.enterForeground();
+            break;
+        case Command::Kind::Dump:
+            if (!writeDump(c.file, error)) return Outcome::Failed;
+            break;
+        case Command::Kind::Screenshot:
+            if (!host_.screenshot(c.file, error)) return Outcome::Failed;
+            break;
+        case Command::Kind::Quit:
+            return Outcome::Quit;
     }
     return Outcome::Continue;
 }

@@ -10,7 +10,10 @@
 #include <functional>
 #include <iostream>
 #include <istream>
+#include <optional>
 #include <string>
+
+#include "engine/Touch.h"
 
 class ScriptHost {
 public:
@@ -30,6 +33,20 @@ public:
 
     enum class Outcome { Continue, Quit, Failed };
 
+    // One line as read, before it runs.
+    struct Command {
+        enum class Kind { Nothing, Frames, Tap, Touch, BackKey, Background, Foreground, Dump, Screenshot, Quit };
+        Kind kind = Kind::Nothing;
+        long frames = 0;
+        engine::TouchPhase phase = engine::TouchPhase::Began;
+        int id = 0;
+        engine::Vec2 at;
+        std::string file;
+    };
+    // Reads one line without running it; nothing when it is malformed or a
+    // number is out of its range (`error` says why).
+    static std::optional<Command> parse(const std::string& line, std::string& error);
+
     // `dump -` writes its line to `out`.
     explicit ScriptRunner(ScriptHost& host, std::ostream& out = std::cout) : host_(host), out_(out) {}
     // Executes each line as it is read. Returns 0 when the script ended or
@@ -43,6 +60,7 @@ public:
     static int runFile(ScriptHost& host, const std::string& script, const std::string& program);
 
 private:
+    Outcome perform(const Command& command, std::string& error);
     bool writeDump(const std::string& target, std::string& error);
     ScriptHost& host_;
     std::ostream& out_;

@@ -26,11 +26,11 @@ constexpr double kFrame = 1.0 / 60.0;
 
 const auto kProgramStart = std::chrono::steady_clock::now();
 
-std::string programDir(const char* argv0) {
+std::filesystem::path programPath(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path().string();
+    return exe;
 }
 
 bool prepareDataDir(std::string& dir) {
@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     }
     std::string dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
     prepareDataDir(dataDir);
-    const std::string assetDir = options->assetDir.empty() ? programDir(argv[0]) + "/assets" : options->assetDir;
+    const std::string assetDir =
+        options->assetDir.empty() ? programPath(argv[0]).parent_path().string() + "/assets" : options->assetDir;
     if (!std::filesystem::is_directory(assetDir))
         std::cerr << "dunmarrow: no assets at " << assetDir << " (build them with ./run, or pass --assets DIR)\n";
     configureEngine(*options, dataDir, assetDir);
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
 
     Recorder recorder;
     if (!options->record.empty()) {
-        if (!recorder.open(options->record, {dataDir, seed, options->level}, error)) {
+        if (!recorder.open(options->record, {dataDir, programPath(argv[0]).string(), seed, options->level}, error)) {
             std::cerr << "dunmarrow: cannot record: " << error << "\n";
             return 2;
         }
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
     }
 
     if (options->headless) {
+        recorder.writeOnSignals();
         engine::AudioEngine::instance().setBackend(engine::headless::silentAudio());
         int rc = 0;
         {
@@ -219,6 +221,8 @@ int main(int argc, char** argv) {
                   << "; use --headless with --script to run without a display\n";
         return 1;
     }
+    // After SDL has taken SIGINT and SIGTERM for its quit, which the recording's handler hands them on to.
+    recorder.writeOnSignals();
     // The launch's critical path: every picture decodes on a worker thread
     // from the moment the game asks for it, while the game builds its first
     // scene and the window opens; the first frame then waits only for the

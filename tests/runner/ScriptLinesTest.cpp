@@ -4,15 +4,65 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DesktopRun.h"
+#include "ScriptRunner.h"
 
 namespace {
 
 struct Line {
     const char* text;
-    const char* why;  // what the runner says about it
+    const char* why;  // what the runner says about it; null where the line is accepted
 };
+
+// Each range's edges and a step beyond them. The upper edges are a day of
+// game time, so they are read here but not run.
+const std::vector<Line> kLines = {
+    {"wait 1e17", "wait needs seconds"},
+    {"wait 86400.1", "wait needs seconds"},
+    {"wait 86400.02", "wait needs seconds"},
+    {"wait 86400", nullptr},
+    {"wait -0.5", "wait needs seconds"},
+    {"frames 1e19", "frames needs a count"},
+    {"frames 5184001", "frames needs a count"},
+    {"frames 5184000", nullptr},
+    {"frames -1", "frames needs a count"},
+    {"frames 2.5", "frames needs a count"},
+    {"down 4294967295 10 10", "touch id"},
+    {"down -1 10 10", "touch id"},
+    {"up 10 10 10", "touch id"},
+    {"up 9 10 10", nullptr},
+    {"cancel 1.5 10 10", "touch id"},
+    {"move 1 100001 10", "bad coordinates"},
+    {"move 1 100000 -100000", nullptr},
+    {"tap 100000.5 0", "bad coordinates"},
+    {"tap -100000 100000", nullptr},
+    {"tap 10 -1e300", "bad coordinates"},
+    {"tap nan 10", "bad coordinates"},
+};
+
+std::vector<Line> refusedLines() {
+    std::vector<Line> refused;
+    for (const Line& line : kLines)
+        if (line.why) refused.push_back(line);
+    return refused;
+}
+
+class ScriptLineRange : public ::testing::TestWithParam<Line> {};
+
+TEST_P(ScriptLineRange, IsAcceptedOrRefusedAsItIsRead) {
+    std::string error;
+    const bool accepted = ScriptRunner::parse(GetParam().text, error).has_value();
+    if (GetParam().why) {
+        EXPECT_FALSE(accepted) << GetParam().text;
+        EXPECT_NE(error.find(GetParam().why), std::string::npos) << GetParam().text << ": " << error;
+    } else {
+        EXPECT_TRUE(accepted) << GetParam().text << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptLines, ScriptLineRange, ::testing::ValuesIn(kLines));
 
 class RefusedScriptLine : public ::testing::TestWithParam<Line> {};
 
@@ -32,15 +82,7 @@ TEST_P(RefusedScriptLine, StopsTheScriptWithItsLineNumber) {
     EXPECT_TRUE(saidSomewhere(run, std::string("script line 2: ") + GetParam().why)) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScriptLines, RefusedScriptLine,
-    ::testing::Values(Line{"wait 1e17", "wait needs seconds"}, Line{"wait 86400.1", "wait needs seconds"},
-                      Line{"wait -0.5", "wait needs seconds"}, Line{"frames 1e19", "frames needs a count"},
-                      Line{"frames 5184001", "frames needs a count"}, Line{"frames -1", "frames needs a count"},
-                      Line{"frames 2.5", "frames needs a count"}, Line{"down 4294967295 10 10", "touch id"},
-                      Line{"down -1 10 10", "touch id"}, Line{"up 10 10 10", "touch id"},
-                      Line{"cancel 1.5 10 10", "touch id"}, Line{"move 1 100001 10", "bad coordinates"},
-                      Line{"tap 10 -1e300", "bad coordinates"}, Line{"tap nan 10", "bad coordinates"}));
+INSTANTIATE_TEST_SUITE_P(ScriptLines, RefusedScriptLine, ::testing::ValuesIn(refusedLines()));
 
 TEST(ScriptLines, TheEdgesOfEachRangeAreAccepted) {
     if (!DesktopRun::programExists()) GTEST_SKIP() << "no desktop program at " << DesktopRun::program();

@@ -34,7 +34,11 @@ public:
     // data-directory options, through the shell, and keeps every line it
     // printed. Gives the status pclose reports (0 for a clean exit).
     int run(const std::string& arguments) {
-        command_ = program() + " --headless --trace --data-dir " + dataDir_ + " " + arguments;
+        return runCommand(program() + " --headless --trace --data-dir " + dataDir_ + " " + arguments);
+    }
+    // The same for a whole shell command line of the caller's.
+    int runCommand(const std::string& command) {
+        command_ = command;
         lines_.clear();
         FILE* out = popen(command_.c_str(), "r");
         if (!out) return -1;
