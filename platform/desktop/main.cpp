@@ -118,8 +118,6 @@ public:
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
             engine::log("first frame shown %ld ms after start", static_cast<long>(ms.count()));
-            // What the first scene does not show is readied now, off the way to it.
-            engine::TextureCache::instance().preloadAll();
         }
         next_ += std::chrono::microseconds(static_cast<long>(kFrame * 1e6));
         const auto now = std::chrono::steady_clock::now();
