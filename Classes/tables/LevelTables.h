@@ -3,24 +3,28 @@
 // 800 x 480 window; the 1280-wide battlefield picture spans x -240..1040).
 #pragma once
 
+#include <iterator>
+
+#include "LevelCount.h"
+
 // Seconds on the countdown.
-inline constexpr int levelTime[20] = {280, 275, 270, 265, 260, 255, 250, 245, 240, 235,
+inline constexpr int levelTime[] = {280, 275, 270, 265, 260, 255, 250, 245, 240, 235,
                                       230, 225, 220, 215, 205, 200, 195, 190, 185, 180};
 
 // Battlefield enemies to kill before the doors appear.
-inline constexpr int levelNpcNum[20] = {12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+inline constexpr int levelNpcNum[] = {12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
 
 // Enemies standing on the battlefield at once (must stay below 13).
-inline constexpr int gangterLevelNum[20] = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+inline constexpr int gangterLevelNum[] = {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
 
 // Helicopter passes per level.
-inline constexpr int helicopterShowTime[20] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
+inline constexpr int helicopterShowTime[] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
 
 // Column 0: armoured-vehicle threshold in tenths of countdown ticks (the
 // vehicle comes when the clock passes it; 0 or below means none). Columns
 // 1..4: start x, start y and the two horizontal drives; only the first
 // row's path is ever driven.
-inline constexpr float AFVMovePos[20][5] = {
+inline constexpr float AFVMovePos[][5] = {
     {-1, 300, 100, 400, 400},  {1.5, 300, 100, 400, 400},   {-1, 300, 100, 400, 400}, {1.5, 300, 100, 400, 400},
     {-1, 300, 100, 400, 400},  {-1, 300, 100, 400, 400},    {-1, 300, 100, 400, 400}, {-1, 300, 100, 400, 400},
     {1.5, 300, 100, 400, 400}, {-1, 300, 100, 400, 400},    {-1, 300, 100, 400, 400}, {-1, 300, 100, 400, 400},
@@ -29,11 +33,11 @@ inline constexpr float AFVMovePos[20][5] = {
 };
 
 // Ground line: a missed shot below this map y leaves a bullet mark.
-inline constexpr float bulletTrailRange[20] = {300, 338, 378, 254, 420, 310, 300, 400, 370, 480,
+inline constexpr float bulletTrailRange[] = {300, 338, 378, 254, 420, 310, 300, 400, 370, 480,
                                                480, 346, 256, 360, 294, 480, 418, 336, 0,   0};
 
 // Fill colour (r, g, b) shown wherever the battlefield picture leaves the screen uncovered.
-inline constexpr int levelBkColor[20][3] = {
+inline constexpr int levelBkColor[][3] = {
     {187, 187, 207}, {245, 241, 209}, {159, 174, 175}, {255, 232, 178}, {224, 232, 220},
     {221, 218, 214}, {36, 57, 64},    {255, 248, 220}, {255, 241, 203}, {187, 196, 182},
     {245, 245, 211}, {153, 126, 155}, {81, 86, 88},    {247, 241, 212}, {60, 52, 56},
@@ -41,24 +45,24 @@ inline constexpr int levelBkColor[20][3] = {
 };
 
 // Enemies in a room: bandits in the bandit room, bandits plus the guard in the hostage room.
-inline constexpr int npcNum[20] = {3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9};
+inline constexpr int npcNum[] = {3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9};
 
 // Seconds on the bomb room's countdown.
-inline constexpr float bombExplosionTime[20] = {10, 10, 10, 10, 10, 8, 8, 8, 8, 8, 6, 6, 6, 6, 6, 4, 4, 4, 4, 4};
+inline constexpr float bombExplosionTime[] = {10, 10, 10, 10, 10, 8, 8, 8, 8, 8, 6, 6, 6, 6, 6, 4, 4, 4, 4, 4};
 
 // Seconds between the shots of a room enemy that has noticed the crosshair.
-inline constexpr float adytumNpcShootRatio[20] = {2.0f, 2.0f, 1.9f, 1.9f, 1.8f, 1.8f, 1.7f, 1.7f, 1.6f, 1.6f,
+inline constexpr float adytumNpcShootRatio[] = {2.0f, 2.0f, 1.9f, 1.9f, 1.8f, 1.8f, 1.7f, 1.7f, 1.6f, 1.6f,
                                                   1.5f, 1.5f, 1.4f, 1.4f, 1.3f, 1.3f, 1.2f, 1.2f, 1.1f, 1.0f};
 
 // Base chance of firing that a battlefield enemy adds to its aggression at each seek tick.
-inline constexpr float level_shoot_ratio[20] = {0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f,
+inline constexpr float level_shoot_ratio[] = {0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f,
                                                 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f};
 
 // Enemy slots of each level, laid out on that level's battlefield picture:
 // seven patrol lines (centre x, centre y, length), then seven windows
 // (display x, display y, hide x, hide y). Slots above y 240 are far away and
 // drawn at 0.4 scale.
-inline constexpr float gangsterPos[20][49] = {
+inline constexpr float gangsterPos[][49] = {
     // 1: town street
     {692,    95,  400, 218, 94,     250, 994,  143,    5,   371, 194, 200, 430,    311, 100, 342, 310,
      5,      195, 446, 5,   -178,   169, -178, 124,    67,  191, 67,  146, 310,    232, 310, 187, 414,
@@ -142,7 +146,7 @@ inline constexpr float gangsterPos[20][49] = {
 };
 
 // Map positions (x, y) of the three doors that lead to the rooms.
-inline constexpr float doorsPos[20][6] = {
+inline constexpr float doorsPos[][6] = {
     {580, 267, 509, 148, 142, 405}, {-67, 318, 712, 249, 989, 328},  {144, 349, 289, 345, 909, 132},
     {514, 281, 320, 306, 156, 186}, {447, 290, 563, 232, 301, 199},  {857, 292, 30, 276, 316, 303},
     {43, 248, 276, 259, 636, 263},  {166, 182, 389, 232, 681, 33},   {794, 272, 585, 350, 96, 357},
@@ -151,3 +155,18 @@ inline constexpr float doorsPos[20][6] = {
     {630, 384, 853, 378, -6, 369},  {841, 259, 744, 389, 326, 304},  {862, 399, -77, 364, -20, 300},
     {386, 300, 709, 209, 964, 232}, {580, 330, 276, 297, -100, 319},
 };
+
+// A table without the row of a new level (or with one too many) fails the build here.
+static_assert(std::size(levelTime) == kLevelCount);
+static_assert(std::size(levelNpcNum) == kLevelCount);
+static_assert(std::size(gangterLevelNum) == kLevelCount);
+static_assert(std::size(helicopterShowTime) == kLevelCount);
+static_assert(std::size(AFVMovePos) == kLevelCount);
+static_assert(std::size(bulletTrailRange) == kLevelCount);
+static_assert(std::size(levelBkColor) == kLevelCount);
+static_assert(std::size(npcNum) == kLevelCount);
+static_assert(std::size(bombExplosionTime) == kLevelCount);
+static_assert(std::size(adytumNpcShootRatio) == kLevelCount);
+static_assert(std::size(level_shoot_ratio) == kLevelCount);
+static_assert(std::size(gangsterPos) == kLevelCount);
+static_assert(std::size(doorsPos) == kLevelCount);
