@@ -466,7 +466,7 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
         result = runWhileBusy(db, "select count(*) from sqlite_master");
     }
     // Checked before anything is written: such a file is somebody's, kept as it is.
-    if (const std::string table = tableWithoutTheGamesColumns(); result == SQLITE_OK && !table.empty()) {
+    if (const std::string table = result == SQLITE_OK ? tableWithoutTheGamesColumns() : std::string(); !table.empty()) {
         why = "its " + table + " table does not have the game's columns";
         close();
         return SQLITE_ERROR;
@@ -479,7 +479,9 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
     // another program's lock: the save is as good as any, so it is written
     // once the failure passes, like one that comes later.
     if (why.empty() && isPassingFailure(result)) {
-        runWhileBusy(db, "pragma synchronous=FULL");
+        // Waited for already (the pragma reads the schema).
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_exec(db, "pragma synchronous=FULL", nullptr, nullptr, nullptr);
         savingToFile = true;
         goOnInMemory(result);
         if (fileDb) return result;
@@ -778,11 +780,15 @@ bool DBHandler::saveBeforeBackground() {
 int DBHandler::goOnInMemory(int failure) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     const std::string reason = reasonFor(db, failure);
+    // The failure has been waited for already; neither the copy below nor
+    // the tries to save again wait for a lock that is still held.
+    sqlite3_busy_timeout(db, 0);
     sqlite3* memory = nullptr;
     const char* path = sqlite3_db_filename(db, "main");
     if (sqlite3_open(":memory:", &memory) != SQLITE_OK ||
         !(copyDatabase(db, memory) || (path && *path && copyFileAt(path, memory)))) {
         sqlite3_close(memory);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (!toldChangeLost)
             engine::log("User.db cannot be written (%s) nor read into memory: the change is lost", reason.c_str());
         toldChangeLost = true;
@@ -794,8 +800,6 @@ int DBHandler::goOnInMemory(int failure) {
         "written again",
         reason.c_str());
     forgetPrepared();
-    // The tries to save again must not wait for a lock that is still held.
-    sqlite3_busy_timeout(db, 0);
     fileDb = db;
     db = memory;
     savingToFile = false;
