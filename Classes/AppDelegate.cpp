@@ -82,20 +82,29 @@ bool AppDelegate::applicationDidFinishLaunching() {
 // A row is looked for by position as well as by ID 1: the IDs count on
 // from the highest ever used, so a re-seeded row never gets ID 1 again, and
 // looking for ID 1 alone would re-seed (and replay the story) at every launch.
+//
+// The tables and their seed rows land together: a first launch killed on
+// its way leaves no progress row, so the next launch is a first one again.
 bool AppDelegate::prepareSaveDatabase() {
     saveDatabase_ = engine::make<DBHandler>();
     DBHandler& db = *saveDatabase_;
-    if (!db.isTableExisted("gameInfo")) db.execute(kCreateGameInfo);
     bool firstRun = false;
-    if (!db.isRecordExisted("gameInfo", 1) && !SaveGame::hasGameInfo()) {
-        db.execute(kSeedGameInfo);
-        firstRun = true;
+    bool weaponRowsOutOfOrder = false;
+    {
+        const DBHandler::Transaction seed(&db);
+        if (!db.isTableExisted("gameInfo")) db.execute(kCreateGameInfo);
+        if (!db.isRecordExisted("gameInfo", 1) && !SaveGame::hasGameInfo()) {
+            db.execute(kSeedGameInfo);
+            firstRun = true;
+        }
+        if (!db.isTableExisted("weaponInfo")) db.execute(kCreateWeaponInfo);
+        if (!db.isRecordExisted("weaponInfo", 1) && !SaveGame::hasWeaponRows())
+            seedWeaponRows(db);
+        else
+            weaponRowsOutOfOrder = !SaveGame::weaponRowsInOrder();
     }
-    if (!db.isTableExisted("weaponInfo")) db.execute(kCreateWeaponInfo);
-    if (!db.isRecordExisted("weaponInfo", 1) && !SaveGame::hasWeaponRows())
-        seedWeaponRows(db);
-    else if (!SaveGame::weaponRowsInOrder())
-        SaveGame::repairWeaponRows();
+    // The repair is a transaction of its own.
+    if (weaponRowsOutOfOrder) SaveGame::repairWeaponRows();
     return firstRun;
 }
 
@@ -107,9 +116,12 @@ engine::Scene* AppDelegate::firstScene(bool firstRun) const {
     return firstRun ? HelloWorld::scene() : LSOpeningView::scene();
 }
 
+// A phone ends a backgrounded app without a word: this is the last chance
+// to put progress still waiting in memory into the file and onto the disk.
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::instance().stopAnimation();
     engine::AudioEngine::instance().pauseBackgroundMusic();
+    if (saveDatabase_) saveDatabase_->saveBeforeBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

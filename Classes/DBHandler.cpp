@@ -1,9 +1,16 @@
 #include "DBHandler.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -66,6 +73,37 @@ bool isFileFailure(int result) {
         default:
             return false;
     }
+}
+
+// The failures of a file that end when the disk has room again or another
+// program lets go of its lock: worth keeping the progress for.
+bool isPassingFailure(int result) {
+    switch (result & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Why the file at `path` can never hold the save (it is a device, say, or a
+// loop of symbolic links); empty when it can or does not exist yet.
+std::string whyNeverASave(const std::string& path) {
+    struct stat status = {};
+    if (stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? "" : "it is not a regular file";
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return std::generic_category().message(errno);
+}
+
+// A folder the game cannot write holds a save it can read but never change.
+std::string whyFolderCannotBeWritten(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (access(folder.c_str(), W_OK) == 0) return {};
+    return "its folder cannot be written: " + std::generic_category().message(errno);
 }
 
 // The whole of one database put into another, as one transaction of the
@@ -160,14 +198,25 @@ std::string firstText(sqlite3* db, const char* sql) {
 // Folds the log into the database with a passive checkpoint and, when the
 // whole log is in, starts it over with a commit that rewrites the database's
 // user version unchanged (see the syncer below). True when the whole log is in.
-bool foldLogAndStartOver(sqlite3* db) {
+// The commit is a nicety: on the main thread it does not wait for another
+// program's lock, which the game's first write then meets (and says so) once.
+enum class Waiting { ForTheLock, Never };
+bool foldLogAndStartOver(sqlite3* db, Waiting waiting) {
     int frames = -1;
     int copied = -1;
     if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK ||
         frames != copied)
         return false;
     const std::string version = firstText(db, "pragma user_version");
-    if (!version.empty()) runWhileBusy(db, ("pragma user_version=" + version).c_str());
+    if (version.empty()) return true;
+    const std::string startOver = "pragma user_version=" + version;
+    if (waiting == Waiting::ForTheLock) {
+        runWhileBusy(db, startOver.c_str());
+    } else {
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_exec(db, startOver.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    }
     return true;
 }
 
@@ -205,6 +254,9 @@ public:
     Syncer& operator=(const Syncer&) = delete;
     // Syncs what is still pending, then ends the thread.
     ~Syncer();
+    // Syncs every commit so far at once; false when that did not end within
+    // `limit` (the sync still goes on).
+    bool syncNow(std::chrono::milliseconds limit);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -221,8 +273,12 @@ private:
     sqlite3* const db;
     std::mutex mutex;
     std::condition_variable woken;
+    std::condition_variable synced;
     bool pending = false;
     bool stopping = false;
+    // Rounds of work asked for and done, for syncNow.
+    unsigned long rounds = 0;
+    unsigned long roundsDone = 0;
     int logFrames = 0;
     Clock::time_point due;
     Clock::duration retryDelay = kSyncDelay;
@@ -286,22 +342,38 @@ bool DBHandler::Syncer::requestLocked(Clock::duration delay) {
     if (pending) return false;
     pending = true;
     due = Clock::now() + delay;
+    ++rounds;
     return true;
+}
+
+bool DBHandler::Syncer::syncNow(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    // A round already asked for is brought forward; one under way may have
+    // begun before the latest commit, so the next round is the one to wait for.
+    if (!requestLocked(Clock::duration::zero())) due = Clock::now();
+    const unsigned long awaited = rounds;
+    woken.notify_one();
+    return synced.wait_for(lock, limit, [&] { return roundsDone >= awaited || stopping; }) && !stopping;
 }
 
 void DBHandler::Syncer::run() {
     std::unique_lock lock(mutex);
     for (;;) {
         woken.wait(lock, [this] { return pending || stopping; });
-        woken.wait_until(lock, due, [this] { return stopping; });
+        // `due` may be brought forward meanwhile (syncNow).
+        while (!stopping && Clock::now() < due) woken.wait_until(lock, due);
         if (stopping) break;
         pending = false;
         const int frames = logFrames;
+        // Every commit of the rounds asked for so far is in this one.
+        const unsigned long round = rounds;
         lock.unlock();
         const bool done = makeDurable(frames);
         lock.lock();
         if (done) {
             retryDelay = kSyncDelay;
+            roundsDone = round;
+            synced.notify_all();
         } else {
             requestLocked(retryDelay);
             retryDelay = std::min<Clock::duration>(retryDelay * 2, kLongestRetryDelay);
@@ -322,7 +394,7 @@ bool DBHandler::Syncer::makeDurable(int frames) {
 // syncs nothing: the log is then synced on its own, so every commit in it is
 // durable all the same, and the fold is tried again later.
 bool DBHandler::Syncer::foldLog() {
-    if (foldLogAndStartOver(db)) return true;
+    if (foldLogAndStartOver(db, Waiting::ForTheLock)) return true;
     syncLog();
     return false;
 }
@@ -350,20 +422,39 @@ DBHandler::DBHandler() {
 
 DBHandler::~DBHandler() {
     close();
+    releaseTheFolder();
     if (sharedHandler == this) sharedHandler = nullptr;
 }
 
 int DBHandler::open() {
     const std::string path = engine::FileUtils::instance().getWritablePath() + "User.db";
-    std::string why;
-    const int result = openFile(path, why);
+    std::string why = whyNeverASave(path);
+    const int result = why.empty() ? openFile(path, why) : SQLITE_CANTOPEN;
     lastResult = result;
     if (result != SQLITE_OK && !fileDb) {
         engine::log("User.db cannot be used for saving (%s): progress is kept in memory for this session only",
                     why.c_str());
         openInMemoryCopyOf(path);
+        return result;
     }
+    claimTheFolder(path);
     return result;
+}
+
+// Two games on one save lose nothing (each change is read and written in one
+// transaction), but a player running a second one by mistake should know.
+// An advisory lock on the folder, which SQLite's own locks never meet.
+void DBHandler::claimTheFolder(const std::string& path) {
+    releaseTheFolder();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    folderLock = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock >= 0 && flock(folderLock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        engine::log("User.db: another game is running on the same data folder; both save into the same file");
+}
+
+void DBHandler::releaseTheFolder() {
+    if (folderLock >= 0) ::close(folderLock);
+    folderLock = -1;
 }
 
 int DBHandler::openFile(const std::string& path, std::string& why) {
@@ -375,7 +466,7 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
         result = runWhileBusy(db, "select count(*) from sqlite_master");
     }
     // Checked before anything is written: such a file is somebody's, kept as it is.
-    if (const std::string table = tableWithoutTheGamesColumns(); result == SQLITE_OK && !table.empty()) {
+    if (const std::string table = result == SQLITE_OK ? tableWithoutTheGamesColumns() : std::string(); !table.empty()) {
         why = "its " + table + " table does not have the game's columns";
         close();
         return SQLITE_ERROR;
@@ -383,16 +474,20 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
     if (result == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) result = SQLITE_READONLY;
     if (result == SQLITE_OK && !useWriteAheadLog()) result = writeCheck();
     if (result == SQLITE_OK) result = runWhileBusy(db, "pragma synchronous=FULL");
-    // A disk without room for the first write: the save is as good as any,
-    // so it is written once there is room, like a disk that fills later.
-    if ((result & 0xff) == SQLITE_FULL) {
-        runWhileBusy(db, "pragma synchronous=FULL");
+    if (result != SQLITE_OK) why = whyFolderCannotBeWritten(path);
+    // A disk without room (which the log's files meet as an I/O error) or
+    // another program's lock: the save is as good as any, so it is written
+    // once the failure passes, like one that comes later.
+    if (why.empty() && isPassingFailure(result)) {
+        // Waited for already (the pragma reads the schema).
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_exec(db, "pragma synchronous=FULL", nullptr, nullptr, nullptr);
         savingToFile = true;
         goOnInMemory(result);
         if (fileDb) return result;
     }
     if (result != SQLITE_OK) {
-        why = reasonFor(db, result);
+        if (why.empty()) why = reasonFor(db, result);
         close();
         return result;
     }
@@ -414,7 +509,7 @@ bool DBHandler::startSyncer() {
     if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
     // What an earlier session left is folded in and the log started here,
     // while the game opens: the syncer never writes unless the log grows long.
-    foldLogAndStartOver(db);
+    foldLogAndStartOver(db, Waiting::Never);
     syncer = Syncer::start(sqlite3_db_filename(db, "main"));
     if (!syncer) return false;
     if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {
@@ -443,6 +538,27 @@ void DBHandler::setSyncOnCommit(bool onCommit) {
     runWhileBusy(db, "pragma synchronous=FULL");
 }
 
+namespace {
+
+// The file at `path` as another reader finds it. A write-ahead log in a
+// directory that cannot be written, or one whose index cannot be made (a
+// full disk) or is locked for good (another program's exclusive locking
+// mode), is readable only when the file is taken as it stands.
+bool copyFileAt(const std::string& path, sqlite3* to) {
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        sqlite3* source = nullptr;
+        const std::string uri = fileUri(path, query);
+        const bool copied =
+            sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            copyDatabase(source, to);
+        sqlite3_close(source);
+        if (copied) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Tables whose columns are not the game's are left out of the copy, so that
 // the launch makes them anew in memory.
 void DBHandler::openInMemoryCopyOf(const std::string& path) {
@@ -452,17 +568,7 @@ void DBHandler::openInMemoryCopyOf(const std::string& path) {
         return;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A write-ahead log in a directory that cannot be written is readable
-    // only when the file is taken as it stands.
-    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
-        sqlite3* source = nullptr;
-        const std::string uri = fileUri(path, query);
-        const bool copied =
-            sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-            copyDatabase(source, db);
-        sqlite3_close(source);
-        if (copied) break;
-    }
+    copyFileAt(path, db);
     for (std::string table = tableWithoutTheGamesColumns(); !table.empty(); table = tableWithoutTheGamesColumns())
         if (runWhileBusy(db, ("drop table " + table).c_str()) != SQLITE_OK) break;
 }
@@ -502,8 +608,11 @@ int DBHandler::run(const Statement& statement) {
     // An action takes the write lock at its first write: an action that
     // writes nothing leaves the file alone, and its commit never waits for
     // another program's lock.
-    if (actionDepth > 0 && savingToFile && sqlite3_get_autocommit(db))
-        if (const int begun = runHere({"begin immediate", {}}); isFileFailure(begun)) goOnInMemory(begun);
+    if (actionDepth > 0) {
+        takeWriteLock();
+    } else if (savingToFile) {
+        followTheFile();
+    }
     const int result = runHere(statement);
     if (fileDb) {
         if (result == SQLITE_OK) keepForTheFile(statement);
@@ -583,15 +692,57 @@ void DBHandler::forgetPrepared() {
 // ---- transactions ----
 
 DBHandler::Transaction::Transaction(DBHandler* handler_) : handler(handler_) {
-    if (handler) handler->beginAction();
+    if (handler) handler->beginAction(false);
+}
+
+DBHandler::Transaction::Transaction(ReadsWhatItWrites, DBHandler* handler_) : handler(handler_) {
+    if (handler) handler->beginAction(true);
 }
 
 DBHandler::Transaction::~Transaction() {
     if (handler) handler->endAction();
 }
 
-void DBHandler::beginAction() {
+void DBHandler::beginAction(bool readsWhatItWrites) {
     if (actionDepth++ == 0) action.clear();
+    if (readsWhatItWrites) takeWriteLock();
+}
+
+// The first write of an action, or an action that reads the values it
+// writes back: from here on no other program writes until it commits.
+void DBHandler::takeWriteLock() {
+    if (!savingToFile || !sqlite3_get_autocommit(db)) return;
+    followTheFile();
+    if (const int begun = runHere({"begin immediate", {}}); isFileFailure(begun)) goOnInMemory(begun);
+}
+
+// The file deleted or moved under the running game (its folder removed,
+// say) would take every later write with it: the progress goes into a new
+// file at the same path instead.
+void DBHandler::followTheFile() {
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return;
+    const std::string path = sqlite3_db_filename(db, "main");
+    // A file put in its place is somebody's (a save restored by hand): not ours to overwrite.
+    if (std::error_code missing; std::filesystem::exists(path, missing) || missing) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    sqlite3* fresh = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !copyDatabase(db, fresh)) {
+        sqlite3_close(fresh);
+        // The old file still takes the writes; the next write tries again.
+        return;
+    }
+    engine::log("User.db was deleted or moved while the game ran: progress is saved into a new User.db");
+    forgetPrepared();
+    const bool syncing = syncer != nullptr;
+    stopSyncer();
+    sqlite3_close(db);
+    db = fresh;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    runWhileBusy(db, "pragma synchronous=FULL");
+    if (useWriteAheadLog() && syncing) startSyncer();
 }
 
 void DBHandler::endAction() {
@@ -611,6 +762,17 @@ void DBHandler::endAction() {
 
 // ---- the file failing a write ----
 
+bool DBHandler::saveBeforeBackground() {
+    if (fileDb) {
+        // This try may wait for a lock, as a write does: nothing comes after it.
+        sqlite3_busy_timeout(fileDb, kBusyTimeoutMs);
+        saveToFileAgain();
+        if (fileDb) sqlite3_busy_timeout(fileDb, 0);
+    }
+    if (!savingToFile) return false;
+    return !syncer || syncer->syncNow(kBackgroundSyncLimit);
+}
+
 // The file's transaction is rolled back, the file (as it was before the
 // action) copied into memory, and the action's statements so far run on the
 // copy, where the rest of the action then goes too; every statement run on
@@ -618,9 +780,15 @@ void DBHandler::endAction() {
 int DBHandler::goOnInMemory(int failure) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     const std::string reason = reasonFor(db, failure);
+    // The failure has been waited for already; neither the copy below nor
+    // the tries to save again wait for a lock that is still held.
+    sqlite3_busy_timeout(db, 0);
     sqlite3* memory = nullptr;
-    if (sqlite3_open(":memory:", &memory) != SQLITE_OK || !copyDatabase(db, memory)) {
+    const char* path = sqlite3_db_filename(db, "main");
+    if (sqlite3_open(":memory:", &memory) != SQLITE_OK ||
+        !(copyDatabase(db, memory) || (path && *path && copyFileAt(path, memory)))) {
         sqlite3_close(memory);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         if (!toldChangeLost)
             engine::log("User.db cannot be written (%s) nor read into memory: the change is lost", reason.c_str());
         toldChangeLost = true;
@@ -632,8 +800,6 @@ int DBHandler::goOnInMemory(int failure) {
         "written again",
         reason.c_str());
     forgetPrepared();
-    // The tries to save again must not wait for a lock that is still held.
-    sqlite3_busy_timeout(db, 0);
     fileDb = db;
     db = memory;
     savingToFile = false;
@@ -671,7 +837,8 @@ void DBHandler::keepForTheFile(const Statement& statement) {
 // that they land on what the file holds now, other programs' changes
 // included. A file that still fails keeps nothing of them.
 bool DBHandler::saveToFileAgain() {
-    if (!fileDb) return false;
+    // Nothing to land says nothing of whether the file takes writes again.
+    if (!fileDb || forTheFile.empty()) return false;
     while (!forTheFile.empty()) {
         const std::size_t landed = landOnFile();
         if (landed == 0) return false;

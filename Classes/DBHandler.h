@@ -66,6 +66,11 @@ public:
     class Transaction {
     public:
         explicit Transaction(DBHandler* handler = sharedDBHandler());
+        // For an action that reads a value and writes back one made from it
+        // (money plus a reward): the write lock is taken at once, so no other
+        // program's write can land between the read and the write.
+        struct ReadsWhatItWrites {};
+        explicit Transaction(ReadsWhatItWrites, DBHandler* handler = sharedDBHandler());
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -99,6 +104,13 @@ public:
     sqlite3* getDB() const { return db; }
     void close();
     int getLastResult() const { return lastResult; }
+    // The app is going to the background, where the system may end it without
+    // another word: progress waiting in memory is tried on the file once more
+    // (waiting for a lock as a write does) and every commit synced, waiting
+    // at most kBackgroundSyncLimit for the disk. True when all of it is on
+    // the disk.
+    bool saveBeforeBackground();
+    static constexpr std::chrono::milliseconds kBackgroundSyncLimit{1000};
     // False while the handler runs in memory: "User.db" was unusable at
     // launch, or a write to it failed and has not yet been made good.
     bool isSavingToFile() const { return savingToFile; }
@@ -151,8 +163,12 @@ private:
     sqlite3_stmt* prepared(const std::string& text);
     void forgetPrepared();
     bool readRow(const char* table, int row, const std::function<void(sqlite3_stmt*)>& read);
-    void beginAction();
+    void beginAction(bool readsWhatItWrites);
     void endAction();
+    void takeWriteLock();
+    void claimTheFolder(const std::string& path);
+    void releaseTheFolder();
+    void followTheFile();
     int goOnInMemory(int failure);
     void keepForTheFile(const Statement& statement);
     bool saveToFileAgain();
@@ -177,4 +193,6 @@ private:
     // What the copy in memory holds beyond the file, as statements to run on it.
     std::vector<Statement> forTheFile;
     bool toldChangeLost = false;
+    // The data folder, locked while this game saves into it (-1: none).
+    int folderLock = -1;
 };

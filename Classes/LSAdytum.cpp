@@ -438,8 +438,7 @@ void LSAdytum::npcDied(int deathKind, engine::Vec2 point) {
 }
 
 void LSAdytum::updateMoney() {
-    const int money = SaveGame::money();
-    screen::execute("update gameInfo set money=%d", money + kMoneyPerKill);
+    SaveGame::addMoney(kMoneyPerKill);
     LSGameViewLayer::sharedLSGameViewLayer()->updateMoneyLabel();
 }
 

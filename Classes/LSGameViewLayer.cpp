@@ -641,8 +641,7 @@ void LSGameViewLayer::updateNPCNum(int count, int killKind) {
     const int killed = enemiesLeft - count;
     enemiesLeft = count;
     const int reward = killKind >= 0 && killKind < 4 ? kKillReward[killKind] : 0;
-    const int money = readMoney() + killed * reward;
-    DBHandler::sharedDBHandler()->execute("update gameInfo set money=%d", money);
+    SaveGame::addMoney(killed * reward);
     updateMoneyLabel();
     if (npcNumLabel) npcNumLabel->setString(engine::stringf("%d", count));
     if (count == 0 && !isDoorsShown) {

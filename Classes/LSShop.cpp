@@ -327,21 +327,22 @@ bool LSShop::pressBuyButton(int tab, int row) {
         screen::execute("update weaponInfo set hasBuy == 1 where weaponNo == 10");
     } else if (tab == kGrenadeTab && row == 1) {
         if (!spend(weaponPrice[kGrenadeIndex])) return false;
-        const int count = SaveGame::stock(kGrenadeNo) + 1;
-        updateGrenadeNumlabel(count);
-        screen::execute("update weaponInfo set bulletNum == %d where weaponNo == 11", count);
+        updateGrenadeNumlabel(
+            SaveGame::addStock(kGrenadeNo, 1, "update weaponInfo set bulletNum == %d where weaponNo == 11"));
     } else {
         return false;
     }
-    screen::execute("update gameInfo set money=%d", money);
     return true;
 }
 
+// From the saved money as it is now, not as the shop found it: another game
+// on the same save may have spent or earned meanwhile.
 bool LSShop::spend(int price) {
-    if (money < price) return false;
-    money -= price;
+    // Not enough even as the shop last saw it: no need to lock the save.
+    const bool spent = SaveGame::money() >= price && SaveGame::spendMoney(price);
+    money = SaveGame::money();
     updateBalanceLabel();
-    return true;
+    return spent;
 }
 
 void LSShop::pressUseButton(int tab, int row) {
@@ -418,26 +419,25 @@ std::string LSShop::packText(int weaponNo) {
 void LSShop::buyBullet(int weaponNo) {
     const int index = gunIndex(weaponNo);
     if (index < 0) return;
-    int stock = SaveGame::stock(weaponNo);
     const int max = maxBulletNum[index];
-    if (stock >= max) return;
     const int pack = kPackSize[static_cast<std::size_t>(index)];
-    const int amount = std::min(max - stock, pack);
-    const int cost = gunBulletPrice[index] * amount / pack;
-    if (money < cost) return;
-    const DBHandler::Transaction purchase;
+    const auto amountFor = [&](int stock) { return std::min(max - stock, pack); };
+    const auto costOf = [&](int amount) { return gunBulletPrice[index] * amount / pack; };
+    // Nothing to buy, or no money for it, even as the save stands now: the
+    // save is not locked for it.
+    if (int stock = SaveGame::stock(weaponNo); stock >= max || SaveGame::money() < costOf(amountFor(stock))) return;
+    // The stock the pack tops up is the saved one as it is under the lock.
+    const DBHandler::Transaction purchase{DBHandler::Transaction::ReadsWhatItWrites{}};
+    int stock = SaveGame::stock(weaponNo);
+    if (stock >= max) return;
+    const int amount = amountFor(stock);
+    if (!spend(costOf(amount))) return;
     screen::playEffect("selected.mp3");
-    money -= cost;
-    updateBalanceLabel();
-    stock += amount;
-    screen::execute("update weaponInfo set bulletNum=%d where weaponNo=%d", stock, weaponNo);
+    stock = SaveGame::addStock(weaponNo, amount);
     if (bulletStockLabel) bulletStockLabel->setString(engine::stringf("%d/%d", stock, max));
 }
 
-void LSShop::updateBalanceLabel() {
-    balanceLabel->setString(engine::stringf("%d", money));
-    screen::execute("update gameInfo set money=%d", money);
-}
+void LSShop::updateBalanceLabel() { balanceLabel->setString(engine::stringf("%d", money)); }
 
 void LSShop::updateGrenadeNumlabel(int count) {
     if (grenadeNumLabel) grenadeNumLabel->setString(engine::stringf("%d", count));

@@ -23,11 +23,9 @@ float LSWeapon::getRecoil() { return recoil; }
 int LSWeapon::takeStockAfterShot() { return std::exchange(stockAfterShot, -1); }
 
 void LSWeapon::spendStockBullet() {
-    // An edited save can hold a stock below the magazine; never write a
-    // negative stock back.
-    stockAfterShot = std::max(SaveGame::stock(weaponNo) - 1, 0);
-    DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo=%d", stockAfterShot,
-                                          weaponNo);
+    // An edited save can hold a stock below the magazine; the stock never
+    // goes below 0.
+    stockAfterShot = SaveGame::addStock(weaponNo, -1);
 }
 
 void LSWeapon::playEffect(const std::string& file) {

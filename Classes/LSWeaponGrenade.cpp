@@ -31,8 +31,7 @@ int LSWeaponGrenade::getBulletNum() {
 
 void LSWeaponGrenade::shoot() {
     bulletNum -= 1;
-    DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo==11", bulletNum);
-    stockAfterShot = std::max(bulletNum, 0);
+    stockAfterShot = SaveGame::addStock(kGrenadeNo, -1, "update weaponInfo set bulletNum=%d where weaponNo==11");
     playEffect("throw_gernade.mp3");
     post("Shoot");
     post("BulletNumUpdate");

@@ -101,7 +101,7 @@ inline void showAwardRows(engine::Node* layer, const Award& award) {
 
 // Adds the total to the saved money and refreshes the battle HUD under the overlay.
 inline void creditAward(int total) {
-    screen::execute("update gameInfo set money=%d", SaveGame::money() + total);
+    SaveGame::addMoney(total);
     LSGameViewLayer::sharedLSGameViewLayer()->updateMoneyLabel();
 }
 

@@ -86,6 +86,41 @@ int SaveGame::stock(int weaponNo) { return std::clamp(weaponInfo(weaponNo, kBull
 
 bool SaveGame::hasBought(int weaponNo) { return weaponInfo(weaponNo, kHasBuyColumn) != 0; }
 
+namespace {
+
+// Both bounds stay well inside an int, so the sum cannot overflow.
+int boundedSum(int value, int amount, int max) {
+    return static_cast<int>(std::clamp(static_cast<long long>(value) + amount, 0LL, static_cast<long long>(max)));
+}
+
+}  // namespace
+
+int SaveGame::addMoney(int amount) {
+    const DBHandler::Transaction change{DBHandler::Transaction::ReadsWhatItWrites{}};
+    const int total = boundedSum(money(), amount, kMaxMoney);
+    DBHandler::sharedDBHandler()->execute("update gameInfo set money=%d", total);
+    return total;
+}
+
+bool SaveGame::spendMoney(int price) {
+    const DBHandler::Transaction change{DBHandler::Transaction::ReadsWhatItWrites{}};
+    const int had = money();
+    if (price < 0 || had < price) return false;
+    DBHandler::sharedDBHandler()->execute("update gameInfo set money=%d", had - price);
+    return true;
+}
+
+int SaveGame::addStock(int weaponNo, int amount, const char* statement) {
+    if (!isWeaponNumber(weaponNo)) return 0;
+    const DBHandler::Transaction change{DBHandler::Transaction::ReadsWhatItWrites{}};
+    const int total = boundedSum(stock(weaponNo), amount, kMaxStock);
+    if (statement)
+        DBHandler::sharedDBHandler()->execute(statement, total);
+    else
+        DBHandler::sharedDBHandler()->execute("update weaponInfo set bulletNum=%d where weaponNo=%d", total, weaponNo);
+    return total;
+}
+
 // Every real row has a positive ID, so an ID of 0 means no row.
 bool SaveGame::hasGameInfo() { return gameInfo(kIdColumn) != 0; }
 

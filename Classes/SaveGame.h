@@ -14,8 +14,9 @@
 //
 // A weaponInfo row counts only when it sits at its place (row w - 1 holds
 // weapon number w); the launch puts the rows back in place when they are not.
-// Writes stay plain DBHandler::execute statements. Caps leave room for awards
-// and purchases to be added without overflowing an int.
+// Money and stock are changed through the functions below; other writes stay
+// plain DBHandler::execute statements. Caps leave room for awards and
+// purchases to be added without overflowing an int.
 class SaveGame {
 public:
     static constexpr int kMaxMoney = 999'999'999;
@@ -29,6 +30,19 @@ public:
     static int chosenGun(int kind);
     static int stock(int weaponNo);
     static bool hasBought(int weaponNo);
+
+    // Changes made from the saved value, read and written in one transaction
+    // that holds the write lock from the read on: a second game on the same
+    // save cannot write between them, so neither game's change is written
+    // over. The result stays inside the bounds the reads use.
+    //   addMoney    money + amount (amount may be negative); the new money
+    //   spendMoney  money - price when there is that much; false otherwise
+    //   addStock    stock + amount of weapon w; the new stock (0 for w outside 1..11)
+    //               `statement`, when given, writes it: a printf-style text whose
+    //               only conversion is the one %d of the stock (the grenades' own)
+    static int addMoney(int amount);
+    static bool spendMoney(int price);
+    static int addStock(int weaponNo, int amount, const char* statement = nullptr);
 
     // For the launch: whether the tables hold any row at all, whether the 11
     // weapon rows are in place, and putting them in place, keeping the values

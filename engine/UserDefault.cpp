@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "Director.h"
 #include "FileUtils.h"
@@ -56,7 +60,100 @@ bool writeAtomically(const std::string& path, const std::string& content) {
     return true;
 }
 
+// One element as tinyxml2 writes it, for the ready-made text of a large store.
+void appendElement(std::string& out, const std::string& key, const std::string& value) {
+    out += "    <" + key + ">";
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += "</" + key + ">\n";
+}
+
 }  // namespace
+
+// Writes the newest content it was given, one file at a time, off the
+// caller's thread.
+class UserDefault::Writer {
+public:
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        woken_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void write(std::string path, std::string content) {
+        {
+            const std::lock_guard lock(mutex_);
+            path_ = std::move(path);
+            content_ = std::move(content);
+            pending_ = true;
+        }
+        woken_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    }
+    // The errno of the latest write that failed since the last call; 0 if none.
+    int takeFailure() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(failure_, 0);
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            woken_.wait(lock, [this] { return pending_ || stopping_; });
+            if (!pending_) break;
+            const std::string path = std::move(path_);
+            const std::string content = std::move(content_);
+            pending_ = false;
+            writing_ = true;
+            lock.unlock();
+            const bool written = writeAtomically(path, content);
+            const int error = errno;
+            lock.lock();
+            if (!written) failure_ = error;
+            writing_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    std::condition_variable idle_;
+    std::string path_;
+    std::string content_;
+    bool pending_ = false;
+    bool writing_ = false;
+    bool stopping_ = false;
+    int failure_ = 0;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
+UserDefault::UserDefault() = default;
+
+// A large store's last content reaches the file before the store ends.
+UserDefault::~UserDefault() = default;
 
 std::string UserDefault::filePath() const { return FileUtils::instance().getWritablePath() + kSettingsFile; }
 
@@ -79,6 +176,13 @@ void UserDefault::load() {
 }
 
 void UserDefault::save() {
+    const std::string path = filePath();
+    if (values_.size() > kKeysWrittenAtOnce) {
+        if (!writer_) writer_ = std::make_unique<Writer>();
+        if (const int error = writer_->takeFailure(); error != 0) tellWriteFailure(path, error);
+        writer_->write(path, largeContent());
+        return;
+    }
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement(kSettingsRoot);
@@ -91,14 +195,35 @@ void UserDefault::save() {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    const std::string path = filePath();
     if (writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)))) return;
-    // Every later write fails the same way (the launch alone writes three
-    // times); the values live on in memory.
+    tellWriteFailure(path, errno);
+}
+
+// Every later write fails the same way (the launch alone writes three
+// times); the values live on in memory.
+void UserDefault::tellWriteFailure(const std::string& path, int error) {
     if (!toldWriteFailure_)
         log("cannot write settings file %s: %s; settings are kept for this session only", path.c_str(),
-            std::strerror(errno));
+            std::strerror(error));
     toldWriteFailure_ = true;
+}
+
+// The keys set since launch, then every other key as the ready-made text,
+// made again only when a key moves from one to the other.
+std::string UserDefault::largeContent() {
+    if (keptTextStale_) {
+        keptText_.clear();
+        for (const auto& [key, value] : values_)
+            if (isStorableKey(key) && setSinceLaunch_.count(key) == 0) appendElement(keptText_, key, value);
+        keptTextStale_ = false;
+    }
+    std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + std::string(kSettingsRoot) + ">\n";
+    for (const std::string& key : setSinceLaunch_)
+        if (isStorableKey(key)) appendElement(content, key, values_[key]);
+    content.reserve(content.size() + keptText_.size() + 32);
+    content += keptText_;
+    content += "</" + std::string(kSettingsRoot) + ">\n";
+    return content;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -134,6 +259,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     load();
     if (!isStorableKey(key)) log("settings key \"%s\" cannot be stored in the settings file", key.c_str());
+    if (setSinceLaunch_.insert(key).second && values_.count(key) != 0) keptTextStale_ = true;
     values_[key] = value;
     save();
 }
@@ -146,6 +272,7 @@ bool UserDefault::hasKey(const std::string& key) {
 void UserDefault::flush() {
     load();
     save();
+    if (writer_) writer_->wait();
 }
 
 UserDefault& UserDefault::instance() { return Director::instance().getUserDefault(); }

@@ -273,3 +273,37 @@ TEST(BadSaveTest, ReadOnlyDirectoryPlaysOnTheSavedProgressWithoutWriting) {
 }
 
 }  // namespace
+
+// A save that can never be written says why, and promises nothing: a device
+// in its place, a loop of symbolic links, a folder that cannot be written
+// after a clean exit (no log left to read the save through).
+TEST(BadSaveTest, ASaveThatCanNeverBeWrittenSaysWhy) {
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"/dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "it is not a regular file"},
+        {"symbolic link loop", [](const std::string& path) { std::filesystem::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        c.make(h.dbPath());
+        h.launch();
+        EXPECT_EQ(countTracedStartingWith(h, std::string(kCannotSave) + " (" + c.reason + ")"), 1);
+        EXPECT_EQ(countTracedStartingWith(h, "log User.db cannot be written"), 0);
+        EXPECT_TRUE(h.traced("scene HelloWorld"));
+    }
+
+    const SavedDataDir saved = dataDirAfterFirstLaunch();
+    GameHarness h;
+    restoreDataDir(h, saved, "pragma journal_mode=wal;");
+    expectInReadOnlyDirectory(h, [&h] {
+        h.launch();
+        const std::string told = std::string(kCannotSave) + " (its folder cannot be written: Permission denied)";
+        return countTracedStartingWith(h, told) == 1 ? std::string() : "not told the folder cannot be written\n";
+    });
+}

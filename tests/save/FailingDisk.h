@@ -2,12 +2,17 @@
 // A disk that fills up on demand: a VFS laid over the default one whose
 // writes fail with "database or disk is full" while it is full, as a full
 // file system makes them fail (a write that would grow a file; SQLite's own
-// files, the database, its log and journals alike). While a FailingDisk
-// lives it is the default VFS, so it is the disk of every connection opened
-// after it was made.
+// files, the database, its log and journals alike), and whose log index
+// cannot grow then either (SQLite reports that as an I/O error). It also
+// counts the time SQLite sleeps waiting for a lock, and can kill the process
+// as a given write begins. While a FailingDisk lives it is the default VFS,
+// so it is the disk of every connection opened after it was made.
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +28,10 @@ public:
 
     void fill() { full() = true; }
     void makeRoom() { full() = false; }
+    // Microseconds SQLite has slept waiting for locks so far.
+    static long slept() { return sleptMicroseconds(); }
+    // Kills the process with SIGKILL as its n-th write from now begins.
+    void killAtWrite(int n) { writesBeforeKill() = n; }
 
 private:
     struct Wrapped {
@@ -38,6 +47,7 @@ private:
             vfs.zName = "failingdisk";
             vfs.pNext = nullptr;
             vfs.xOpen = &FailingDisk::open;
+            vfs.xSleep = &FailingDisk::sleep;
         }
     };
     static Layer& layer() {
@@ -47,6 +57,19 @@ private:
     static std::atomic<bool>& full() {
         static std::atomic<bool> f{false};
         return f;
+    }
+    static std::atomic<long>& sleptMicroseconds() {
+        static std::atomic<long> s{0};
+        return s;
+    }
+    static std::atomic<int>& writesBeforeKill() {
+        static std::atomic<int> n{0};
+        return n;
+    }
+
+    static int sleep(sqlite3_vfs*, int microseconds) {
+        sleptMicroseconds() += microseconds;
+        return layer().base->xSleep(layer().base, microseconds);
     }
 
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -59,6 +82,7 @@ private:
                 w.base = file->pMethods;
                 w.methods = *w.base;
                 w.methods.xWrite = &FailingDisk::write;
+                if (w.base->iVersion >= 2 && w.base->xShmMap) w.methods.xShmMap = &FailingDisk::shmMap;
             }
             if (w.base == file->pMethods) {
                 file->pMethods = &w.methods;
@@ -77,7 +101,16 @@ private:
     }
 
     static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (writesBeforeKill() > 0 && --writesBeforeKill() == 0) kill(getpid(), SIGKILL);
         if (full()) return SQLITE_FULL;
         return baseOf(file->pMethods)->xWrite(file, data, amount, offset);
+    }
+
+    static int shmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
+        if (full() && extend) {
+            errno = ENOSPC;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+        return baseOf(file->pMethods)->xShmMap(file, region, size, extend, memory);
     }
 };

@@ -90,8 +90,7 @@ TEST_F(Shop, BuyingAGunWithExactlyItsPriceLeavesNothingAndDoesNotChooseIt) {
     EXPECT_TRUE(section().empty());
     EXPECT_EQ(sql.writes(),
               std::vector<std::string>({"begin immediate", "update gameInfo set money=0",
-                                        "update weaponInfo set hasBuy=1,bulletNum=120 where weaponNo == 1",
-                                        "update gameInfo set money=0", "commit"}));
+                                        "update weaponInfo set hasBuy=1,bulletNum=120 where weaponNo == 1", "commit"}));
     EXPECT_TRUE(h.traced("effect selected.mp3"));
     // Nothing is left for the next gun: the purchase does nothing.
     sql.clear();
@@ -172,10 +171,10 @@ TEST_F(Shop, TheSilencerSellsOnceAndGrenadesWithoutLimit) {
     EXPECT_EQ(weaponInfo("bulletNum", 11), 3);
     EXPECT_EQ(gameInfo("money"), 20000 - 800 - 3 * 300);
     const std::vector<std::string> writes = sql.writes();
-    ASSERT_EQ(writes.size(), 20u);  // four purchases, each its own transaction
+    ASSERT_EQ(writes.size(), 16u);  // four purchases, each its own transaction
     EXPECT_EQ(writes[2], "update weaponInfo set hasBuy == 1 where weaponNo == 10");
-    EXPECT_EQ(writes[7], "update weaponInfo set bulletNum == 1 where weaponNo == 11");
-    EXPECT_EQ(writes[17], "update weaponInfo set bulletNum == 3 where weaponNo == 11");
+    EXPECT_EQ(writes[6], "update weaponInfo set bulletNum == 1 where weaponNo == 11");
+    EXPECT_EQ(writes[14], "update weaponInfo set bulletNum == 3 where weaponNo == 11");
     // The silencer's row stays without a button in every later build of the table.
     tapTab("AWPUnselected.png");
     tapTab("grenadeUnselected.png");
