@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,6 +87,29 @@ public:
         engine::headless::stepFrames(frames);
         draw();
     }
+
+    // The benchmark's frames: stepped as above, each one drawn, the game's
+    // own time kept apart from the time inside WebGL calls.
+    void timedStep(int frames) {
+        using Clock = std::chrono::steady_clock;
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        for (int i = 0; i < frames; ++i) {
+            const auto start = Clock::now();
+            engine::headless::stepFrames(1);
+            const auto updated = Clock::now();
+            engine::gles2::FrameStats stats;
+            if (renderer_ && renderer_->isValid()) stats = renderer_->drawRunningScene(pixels_.width, pixels_.height);
+            times_.updateMs += ms(updated - start);
+            times_.drawMs += ms(Clock::now() - updated - stats.glTime);
+            times_.glMs += ms(stats.glTime);
+            ++times_.frames;
+        }
+    }
+
+    struct Times {
+        double frames = 0, updateMs = 0, drawMs = 0, glMs = 0;
+    };
+    const Times& times() const { return times_; }
 
     // phase: 0 down, 1 move, 2 up, 3 cancel; x and y in CSS pixels from the
     // canvas's top-left corner.
@@ -200,6 +224,7 @@ private:
     PixelSize pixels_;
     bool stepped_ = false;
     bool hidden_ = false;
+    Times times_;
 };
 
 // The page lives until the tab closes; nothing is torn down before.
@@ -240,6 +265,19 @@ EMSCRIPTEN_KEEPALIVE void dunmarrow_context_restored() { browser().contextRestor
 EMSCRIPTEN_KEEPALIVE void dunmarrow_step(int frames) { browser().step(frames); }
 
 EMSCRIPTEN_KEEPALIVE void dunmarrow_draw() { browser().draw(); }
+
+// Stepped pages only, for the benchmark: `frames` frames, each one drawn
+// and timed; dunmarrow_frame_times gives the totals so far (frames, update,
+// drawing without WebGL calls, WebGL calls; milliseconds).
+EMSCRIPTEN_KEEPALIVE void dunmarrow_timed_step(int frames) { browser().timedStep(frames); }
+
+EMSCRIPTEN_KEEPALIVE void dunmarrow_frame_times(double* out) {
+    const Browser::Times& t = browser().times();
+    out[0] = t.frames;
+    out[1] = t.updateMs;
+    out[2] = t.drawMs;
+    out[3] = t.glMs;
+}
 
 // The running scene's tree as one line of JSON, as the runner's `dump -`;
 // the caller frees it.

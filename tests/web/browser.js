@@ -19,8 +19,10 @@ function serve(folder) {
     const file = path.join(folder, name === '/' ? 'index.html' : name);
     fs.readFile(file, (error, bytes) => {
       if (error || !file.startsWith(folder)) { response.writeHead(404); response.end(); return; }
+      // Cross-origin isolated, so the page's clock is fine enough for the benchmark.
       response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                               'Cache-Control': 'no-cache'});
+                               'Cache-Control': 'no-cache', 'Cross-Origin-Opener-Policy': 'same-origin',
+                               'Cross-Origin-Embedder-Policy': 'require-corp'});
       response.end(bytes);
     });
   });

@@ -9,8 +9,11 @@
 // `screenshot FILE` and `dump FILE` write into OUT_DIR. Beyond the runner's
 // language: `reload [QUERY]` loads the page again (with another query if
 // given) on the same storage once the save is written to it, `save FILE` copies the page's User.db into OUT_DIR,
-// `losecontext` has WebGL lose the page's context and give it back, and
-// `check NAME EXPRESSION` prints "check NAME VALUE" of a page expression.
+// `losecontext` has WebGL lose the page's context and give it back,
+// `check NAME EXPRESSION` prints "check NAME VALUE" of a page expression,
+// `timed [finish]` has every later frame drawn and timed (the benchmark;
+// `finish`: and waited for until rasterised) and `times` prints
+// "times {JSON}" of the totals.
 // Exits 1 when the page fails or a line is not understood.
 'use strict';
 const fs = require('fs');
@@ -71,7 +74,10 @@ class Player {
     await this.browser.waitFor(`dunmarrow.inputs >= ${this.sent}`, 10000);
   }
 
-  async frames(n) { if (n > 0) await this.browser.evaluate(`dunmarrow.step(${n})`); }
+  async frames(n) {
+    if (n <= 0) return;
+    await this.browser.evaluate(this.timed ? `dunmarrow.timedStep(${n}, ${this.timed === 'finish'})` : `dunmarrow.step(${n})`);
+  }
 
   async key(name) {
     const key = {key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27};
@@ -144,6 +150,8 @@ class Player {
         case 'check':
           console.log(`check ${args[0]} ${JSON.stringify(await this.browser.evaluate(args.slice(1).join(' ')))}`);
           break;
+        case 'timed': this.timed = args[0] || true; break;
+        case 'times': console.log(`times ${JSON.stringify(await this.browser.evaluate('dunmarrow.frameTimes()'))}`); break;
         case 'quit': return;
         default: throw new Error(`line ${index + 1}: cannot play "${line}"`);
       }

@@ -192,6 +192,28 @@ const dunmarrow = {
     Module._dunmarrow_start(stepped ? 1 : 0, seed, level);
   },
   step(frames) { Module._dunmarrow_step(frames); },
+  // The benchmark's frames: each drawn and timed and, with `finish`, waited
+  // for until WebGL has rasterised it (the rasteriser's share; reading a
+  // pixel back is the one wait that Chromium's finish() does not skip).
+  finishMs: 0,
+  timedStep(frames, finish) {
+    const gl = canvas.getContext('webgl');
+    const pixel = new Uint8Array(4);
+    for (let i = 0; i < frames; ++i) {
+      Module._dunmarrow_timed_step(1);
+      if (!finish) continue;
+      const start = performance.now();
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      this.finishMs += performance.now() - start;
+    }
+  },
+  frameTimes() {
+    const out = Module._malloc(32);
+    Module._dunmarrow_frame_times(out);
+    const [frames, updateMs, drawMs, webglMs] = Module.HEAPF64.subarray(out / 8, out / 8 + 4);
+    Module._free(out);
+    return {frames, updateMs, drawMs, webglMs, finishMs: this.finishMs};
+  },
   dump() {
     const text = Module._dunmarrow_dump();
     const json = UTF8ToString(text);
