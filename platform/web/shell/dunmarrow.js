@@ -236,7 +236,6 @@ function resize() {
   canvas.width = Math.max(1, Math.round(width * ratio));
   canvas.height = Math.max(1, Math.round(height * ratio));
   if (dunmarrow.started) Module._dunmarrow_resize(width, height, canvas.width, canvas.height);
-  else Module.pendingResize = true;
 }
 
 // ---- input ----
