@@ -66,11 +66,12 @@ protected:
         ASSERT_TRUE(battletest::writeSave((dir_ / "save" / "User.db").string(), battletest::machineGunner()));
     }
 
-    PageRun play(const std::string& script, const std::string& query, bool withSave) {
+    PageRun play(const std::string& script, const std::string& query, bool withSave, bool webAudio = true) {
         const fs::path file = dir_ / "page-script.txt";
         std::ofstream(file) << script;
-        std::string command = "node " + (kSource / "tests/web/drive.js").string() + " " + kPage.string() + " " +
-                              file.string() + " " + dir_.string() + " '" + query + "'";
+        std::string command = std::string(webAudio ? "" : "DUNMARROW_DRIVE_NO_WEB_AUDIO=1 ") + "node " +
+                              (kSource / "tests/web/drive.js").string() + " " + kPage.string() + " " + file.string() +
+                              " " + dir_.string() + " '" + query + "'";
         if (withSave) command += " " + (dir_ / "save").string();
         PageRun run;
         FILE* out = popen((command + " 2>&1").c_str(), "r");
@@ -216,6 +217,20 @@ TEST_F(Browser, HidingThePagePausesTheBattleAndItsMusic) {
     const auto pause = std::find(run.trace.begin(), run.trace.end(), "music pause");
     ASSERT_NE(pause, run.trace.end()) << joined(run.trace);
     EXPECT_NE(std::find(pause, run.trace.end(), "music resume"), run.trace.end()) << joined(run.trace);
+}
+
+// A browser without Web Audio: one line says so, the game plays on silently.
+TEST_F(Browser, PlaysOnSilentlyWithoutWebAudio) {
+    armSave();
+    const PageRun run =
+        play("tap 400 300\nwait 1\ntap 740 60\nwait 1\ntap 740 60\nwait 1\n", "seed=7&level=1", true, false);
+    expectCleanRun(run);
+    const auto refused = std::count_if(run.console.begin(), run.console.end(), [](const std::string& line) {
+        return line.find("sound is off") != std::string::npos;
+    });
+    EXPECT_EQ(refused, 1) << joined(run.console);
+    EXPECT_NE(std::find(run.trace.begin(), run.trace.end(), "effect MachineGun12.mp3"), run.trace.end())
+        << joined(run.trace);
 }
 
 TEST_F(Browser, DrawsTheSamePixelsAfterItsContextIsLostAndRestored) {

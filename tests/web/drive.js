@@ -14,7 +14,9 @@
 // `timed [finish]` has every later frame drawn and timed (the benchmark;
 // `finish`: and waited for until rasterised) and `times` prints
 // "times {JSON}" of the totals.
-// Exits 1 when the page fails or a line is not understood.
+// With DUNMARROW_DRIVE_NO_WEB_AUDIO=1 in the environment the browser has no
+// Web Audio at all, as some embedded browsers. Exits 1 when the page fails
+// or a line is not understood.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -34,6 +36,11 @@ class Player {
   }
 
   async start(withSave, pageQuery = query) {
+    if (process.env.DUNMARROW_DRIVE_NO_WEB_AUDIO === '1' && !this.audioRemoved) {
+      this.audioRemoved = true;
+      await this.browser.call('Page.addScriptToEvaluateOnNewDocument',
+                              {source: 'delete window.AudioContext; delete window.webkitAudioContext;'});
+    }
     await this.browser.open(`?stepped&${pageQuery}`);
     await this.browser.waitFor('window.dunmarrow && dunmarrow.ready === true');
     if (withSave) {
