@@ -1,60 +1,8 @@
 #!/usr/bin/env bash
-# Plays the scenario scripts on two builds of the SDL-free headless runner,
-# the machine's own and the arm64 one under qemu, and compares what they
-# print: the event trace, plus a dump of the whole scene after every wait.
-# Exits non-zero at the first difference, showing it.
+# The scenario scripts on the machine's own headless runner and on the arm64
+# one under qemu: traces and dumps must be byte for byte the same.
 #   replay.sh NATIVE_RUNNER ARM64_RUNNER ARM64_SYSROOT ASSET_DIR SOURCE_DIR
 set -euo pipefail
 native=$1 arm64=$2 sysroot=$3 assets=$4 source=$5
-work=$(mktemp -d "${TMPDIR:-/tmp}/dunmarrow-arm64-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$sysroot/usr/lib/aarch64-linux-gnu")
-
-# The rooms scripts' save: machine gun 2 with 450 bullets, 20000 money.
-machine_gunner() {
-  local sql="create table gameInfo(ID integer primary key autoincrement, level integer, currentLevel integer,
-    money integer, awpNo integer, machineGunNo integer, pistolNo integer);
-    create table weaponInfo(ID integer primary key autoincrement, weaponNo integer, hasBuy integer, bulletNum integer);
-    insert into gameInfo (level, currentLevel, money, awpNo, machineGunNo, pistolNo) values(1,1,20000,0,2,0);"
-  for w in 1 2 3 4 5 6 7 8 9 10 11; do
-    local owned=0 stock=0
-    [ $w = 2 ] && owned=1 stock=450
-    [ $w = 11 ] && owned=1
-    sql+="insert into weaponInfo (weaponNo, hasBuy, bulletNum) values($w,$owned,$stock);"
-  done
-  sqlite3 "$1/User.db" "$sql"
-}
-
-# The script with a dump after every wait and at its end.
-with_dumps() {
-  awk '/^quit/ { next } { print } /^(wait|frames) / { print "dump -" } END { print "dump -"; print "quit" }' "$1"
-}
-
-play() {  # play NAME SAVE ARGS... : both runs, compared
-  local name=$1 save=$2
-  shift 2
-  with_dumps "$source/$script" >"$work/script.txt"
-  for arch in native arm64; do
-    rm -rf "$work/data"
-    mkdir -p "$work/data"
-    [ "$save" = machine_gunner ] && machine_gunner "$work/data"
-    local runner=("$native")
-    [ $arch = arm64 ] && runner=("${qemu[@]}" "$arm64")
-    if ! "${runner[@]}" --trace --data-dir "$work/data" --assets "$assets" "$@" --script "$work/script.txt" \
-      >"$work/$name.$arch" 2>"$work/$name.$arch.err"; then
-      echo "$name: the $arch runner failed:"; cat "$work/$name.$arch.err"; return 1
-    fi
-  done
-  if ! cmp -s "$work/$name.native" "$work/$name.arm64"; then
-    echo "$name: arm64 differs from $(uname -m):"
-    diff "$work/$name.native" "$work/$name.arm64" | cut -c1-300 | head -20
-    return 1
-  fi
-  echo "$name: identical ($(grep -vc '^{' "$work/$name.native") trace lines, $(grep -c '^{' "$work/$name.native") dumps," \
-       "$(wc -c <"$work/$name.native") bytes)"
-}
-
-script=tests/rooms/scripts/level1_won.txt; play level1_won machine_gunner --seed 7 --level 1
-script=tests/rooms/scripts/level1_lost_by_time.txt; play level1_lost_by_time machine_gunner --seed 7 --level 1
-script=tests/rooms/scripts/level1_lost_by_hostage.txt; play level1_lost_by_hostage machine_gunner --seed 7 --level 1
-script=tests/screens/scripts/new_player_path.txt; play new_player_path none --seed 7
+exec "$(dirname "$0")/../support/replay_beside_native.sh" "$native" "$assets" "$source" arm64 \
+  qemu-aarch64 -L /usr/aarch64-linux-gnu -E "LD_LIBRARY_PATH=$sysroot/usr/lib/aarch64-linux-gnu" "$arm64"
