@@ -247,8 +247,16 @@ TextureCache::TextureCache() : pool_(std::make_unique<DecodePool>()) {}
 // The textures go first: one that another owner keeps holds a finished decode.
 TextureCache::~TextureCache() { textures_.clear(); }
 
+// A browser build without threads has no workers to decode ahead on: each
+// picture is decoded where it is first drawn, as in a headless run.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
+
 void TextureCache::decodeAhead(Texture2D& texture) {
-    if (needsDecodeFor(texture)) texture.pending_ = pool_->submit(texture.path_);
+    if (kWorkerThreads && needsDecodeFor(texture)) texture.pending_ = pool_->submit(texture.path_);
 }
 
 // A picture the backend already holds is not decoded again.
