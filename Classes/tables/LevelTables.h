@@ -9,7 +9,7 @@
 
 // Seconds on the countdown.
 inline constexpr int levelTime[] = {280, 275, 270, 265, 260, 255, 250, 245, 240, 235,
-                                      230, 225, 220, 215, 205, 200, 195, 190, 185, 180};
+                                    230, 225, 220, 215, 205, 200, 195, 190, 185, 180};
 
 // Battlefield enemies to kill before the doors appear.
 inline constexpr int levelNpcNum[] = {12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
@@ -34,7 +34,7 @@ inline constexpr float AFVMovePos[][5] = {
 
 // Ground line: a missed shot below this map y leaves a bullet mark.
 inline constexpr float bulletTrailRange[] = {300, 338, 378, 254, 420, 310, 300, 400, 370, 480,
-                                               480, 346, 256, 360, 294, 480, 418, 336, 0,   0};
+                                             480, 346, 256, 360, 294, 480, 418, 336, 0,   0};
 
 // Fill colour (r, g, b) shown wherever the battlefield picture leaves the screen uncovered.
 inline constexpr int levelBkColor[][3] = {
@@ -52,11 +52,11 @@ inline constexpr float bombExplosionTime[] = {10, 10, 10, 10, 10, 8, 8, 8, 8, 8,
 
 // Seconds between the shots of a room enemy that has noticed the crosshair.
 inline constexpr float adytumNpcShootRatio[] = {2.0f, 2.0f, 1.9f, 1.9f, 1.8f, 1.8f, 1.7f, 1.7f, 1.6f, 1.6f,
-                                                  1.5f, 1.5f, 1.4f, 1.4f, 1.3f, 1.3f, 1.2f, 1.2f, 1.1f, 1.0f};
+                                                1.5f, 1.5f, 1.4f, 1.4f, 1.3f, 1.3f, 1.2f, 1.2f, 1.1f, 1.0f};
 
 // Base chance of firing that a battlefield enemy adds to its aggression at each seek tick.
 inline constexpr float level_shoot_ratio[] = {0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f,
-                                                0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f};
+                                              0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f};
 
 // Enemy slots of each level, laid out on that level's battlefield picture:
 // seven patrol lines (centre x, centre y, length), then seven windows
