@@ -196,11 +196,11 @@ TEST_F(Browser, KeepsTheSaveOverAReload) {
 
 TEST_F(Browser, HidingThePagePausesTheBattleAndItsMusic) {
     armSave();
-    const PageRun run = play(
-        "tap 400 300\nwait 2\ndump before.json\ncheck music dunmarrow.audio.musicPlaying()\nbackground\nwait 3\n"
-        "dump hidden.json\ncheck music dunmarrow.audio.musicPlaying()\nforeground\nwait 2\ndump after.json\n"
-        "check music dunmarrow.audio.musicPlaying()\n",
-        "seed=7&level=1", true);
+    const std::string checkMusic = "check music dunmarrow.audio.settled().then(() => dunmarrow.audio.musicPlaying())\n";
+    const PageRun run =
+        play("tap 400 300\nwait 2\ndump before.json\n" + checkMusic + "background\nwait 3\ndump hidden.json\n" +
+                 checkMusic + "foreground\nwait 2\ndump after.json\n" + checkMusic,
+             "seed=7&level=1", true);
     expectCleanRun(run);
     const auto timeLeft = [&](const char* file) {
         const std::string dump = readFile(dir_ / file);

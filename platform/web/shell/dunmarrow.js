@@ -166,6 +166,10 @@ const DunmarrowAudio = {
   },
   // For the tests: whether music is sounding now.
   musicPlaying() { return !!(this.music && this.music.playing && this.music.source); },
+  // For the tests: once every sound asked for so far is decoded, and so the
+  // music that waited for its decode is sounding (a loaded machine decodes
+  // slower than stepped frames pass).
+  settled() { return Promise.all([...this.buffers.values()]); },
 };
 
 // ---- status codes: the two vibration codes shake the device where it can ----
