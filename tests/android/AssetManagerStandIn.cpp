@@ -3,12 +3,14 @@
 #include <android/asset_manager_jni.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct AAssetManager {
@@ -22,14 +24,18 @@ struct AAsset {
 
 namespace {
 
-std::map<std::string, std::unique_ptr<AAssetManager>>& managers() {
-    static std::map<std::string, std::unique_ptr<AAssetManager>> all;
-    return all;
-}
+// Like the platform's own objects, these are never destroyed and may be used
+// from any thread: the engine decodes pictures on worker threads, which can
+// still be reading an asset while the process's exit handlers run.
+struct State {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<AAssetManager>> managers;
+    std::atomic<int> openAssets{0};
+};
 
-std::map<AAsset*, std::unique_ptr<AAsset>>& open() {
-    static std::map<AAsset*, std::unique_ptr<AAsset>> all;
-    return all;
+State& state() {
+    static State* const shared = std::make_unique<State>().release();
+    return *shared;
 }
 
 }  // namespace
@@ -37,12 +43,13 @@ std::map<AAsset*, std::unique_ptr<AAsset>>& open() {
 namespace standin {
 
 AAssetManager* assetManagerFor(const std::string& folder) {
-    auto& slot = managers()[folder];
+    const std::lock_guard lock(state().mutex);
+    auto& slot = state().managers[folder];
     if (!slot) slot = std::make_unique<AAssetManager>(AAssetManager{folder});
     return slot.get();
 }
 
-int openAssets() { return static_cast<int>(open().size()); }
+int openAssets() { return state().openAssets.load(); }
 
 }  // namespace standin
 
@@ -79,9 +86,9 @@ AAsset* AAssetManager_open(AAssetManager* mgr, const char* filename, int /*mode*
     if (!in) return nullptr;
     auto asset = std::make_unique<AAsset>();
     asset->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    AAsset* handle = asset.get();
-    open()[handle] = std::move(asset);
-    return handle;
+    // The caller owns the handle until AAsset_close, as with the real manager.
+    ++state().openAssets;
+    return asset.release();
 }
 
 int AAsset_read(AAsset* asset, void* buf, size_t count) {
@@ -96,6 +103,10 @@ off_t AAsset_getLength(AAsset* asset) { return asset ? static_cast<off_t>(asset-
 
 off64_t AAsset_getLength64(AAsset* asset) { return asset ? static_cast<off64_t>(asset->data.size()) : -1; }
 
-void AAsset_close(AAsset* asset) { open().erase(asset); }
+void AAsset_close(AAsset* asset) {
+    if (!asset) return;
+    --state().openAssets;
+    const std::unique_ptr<AAsset> closed(asset);
+}
 
 }  // extern "C"
