@@ -203,9 +203,14 @@ Sequence::Sequence(const std::vector<Action*>& actions) {
 
 void Sequence::startWithTarget(Node* t) {
     Action::startWithTarget(t);
-    current_ = 0;
     started_ = true;
-    if (!actions_.empty()) actions_[0]->startWithTarget(t);
+    startStep(0, t);
+}
+
+void Sequence::startStep(std::size_t index, Node* target) {
+    current_ = index;
+    currentAction_ = index < actions_.size() ? actions_[index].get() : nullptr;
+    if (currentAction_ != nullptr) currentAction_->startWithTarget(target);
 }
 
 double Sequence::step(double dt) {
@@ -213,13 +218,13 @@ double Sequence::step(double dt) {
     // everything that ends within this frame runs within this frame. What a
     // callback removes lives on until the frame ends (DeferDeletion).
     Node* const target = target_;
-    while (current_ < actions_.size()) {
-        Action* action = actions_[current_].get();
+    while (currentAction_ != nullptr) {
+        Action* action = currentAction_;
         dt = action->step(dt);
         // Stopped (or restarted) from inside a callback: nothing more this frame.
-        if (target_ != target || !action->isDone() || current_ >= actions_.size()) return 0;
+        if (target_ != target || !action->isDone() || currentAction_ != action) return 0;
         action->stop();
-        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target);
+        startStep(current_ + 1, target);
     }
     return dt;
 }
