@@ -480,15 +480,22 @@ void ActionManager::tick(double dt) {
     // the target then lives on until the frame ends, and the entry, holding
     // the action, until the walk is over.
     const DeferDeletion frameEnd;
-    impl_->entries.walk([this, dt](ActionEntry& entry) {
-        if (!entry.state->runnable()) return;
-        Action* action = entry.action.get();
-        action->step(dt);
-        if (!entry.removed && action->isDone()) {
-            impl_->remove(&entry, false);
-            action->stop();
-        }
-    });
+    impl_->entries.walk(
+        [this, dt](ActionEntry& entry) {
+            if (!entry.state->runnable()) return;
+            Action* action = entry.action.get();
+            action->step(dt);
+            if (!entry.removed && action->isDone()) {
+                impl_->remove(&entry, false);
+                action->stop();
+            }
+        },
+        [](const ActionEntry& ahead) {
+            // Only a hint: a removed entry's pointers may be stale, and that is harmless here.
+            __builtin_prefetch(ahead.action.get());
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(ahead.state);
+        });
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct AAssetManager {
@@ -32,6 +33,13 @@ std::map<AAsset*, std::unique_ptr<AAsset>>& open() {
     return all;
 }
 
+// The engine's decode workers open and close assets while the main thread
+// does too; the phone's asset manager allows that, so the stand-in must.
+std::mutex& openGuard() {
+    static std::mutex guard;
+    return guard;
+}
+
 }  // namespace
 
 namespace standin {
@@ -42,7 +50,10 @@ AAssetManager* assetManagerFor(const std::string& folder) {
     return slot.get();
 }
 
-int openAssets() { return static_cast<int>(open().size()); }
+int openAssets() {
+    const std::scoped_lock lock(openGuard());
+    return static_cast<int>(open().size());
+}
 
 }  // namespace standin
 
@@ -80,6 +91,7 @@ AAsset* AAssetManager_open(AAssetManager* mgr, const char* filename, int /*mode*
     auto asset = std::make_unique<AAsset>();
     asset->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     AAsset* handle = asset.get();
+    const std::scoped_lock lock(openGuard());
     open()[handle] = std::move(asset);
     return handle;
 }
@@ -96,6 +108,9 @@ off_t AAsset_getLength(AAsset* asset) { return asset ? static_cast<off_t>(asset-
 
 off64_t AAsset_getLength64(AAsset* asset) { return asset ? static_cast<off64_t>(asset->data.size()) : -1; }
 
-void AAsset_close(AAsset* asset) { open().erase(asset); }
+void AAsset_close(AAsset* asset) {
+    const std::scoped_lock lock(openGuard());
+    open().erase(asset);
+}
 
 }  // extern "C"
