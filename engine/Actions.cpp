@@ -203,9 +203,14 @@ Sequence::Sequence(const std::vector<Action*>& actions) {
 
 void Sequence::startWithTarget(Node* t) {
     Action::startWithTarget(t);
-    current_ = 0;
     started_ = true;
-    if (!actions_.empty()) actions_[0]->startWithTarget(t);
+    startStep(0, t);
+}
+
+void Sequence::startStep(std::size_t index, Node* target) {
+    current_ = index;
+    currentAction_ = index < actions_.size() ? actions_[index].get() : nullptr;
+    if (currentAction_ != nullptr) currentAction_->startWithTarget(target);
 }
 
 double Sequence::step(double dt) {
@@ -213,13 +218,13 @@ double Sequence::step(double dt) {
     // everything that ends within this frame runs within this frame. What a
     // callback removes lives on until the frame ends (DeferDeletion).
     Node* const target = target_;
-    while (current_ < actions_.size()) {
-        Action* action = actions_[current_].get();
+    while (currentAction_ != nullptr) {
+        Action* action = currentAction_;
         dt = action->step(dt);
         // Stopped (or restarted) from inside a callback: nothing more this frame.
-        if (target_ != target || !action->isDone() || current_ >= actions_.size()) return 0;
+        if (target_ != target || !action->isDone() || currentAction_ != action) return 0;
         action->stop();
-        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target);
+        startStep(current_ + 1, target);
     }
     return dt;
 }
@@ -475,15 +480,22 @@ void ActionManager::tick(double dt) {
     // the target then lives on until the frame ends, and the entry, holding
     // the action, until the walk is over.
     const DeferDeletion frameEnd;
-    impl_->entries.walk([this, dt](ActionEntry& entry) {
-        if (!entry.state->runnable()) return;
-        Action* action = entry.action.get();
-        action->step(dt);
-        if (!entry.removed && action->isDone()) {
-            impl_->remove(&entry, false);
-            action->stop();
-        }
-    });
+    impl_->entries.walk(
+        [this, dt](ActionEntry& entry) {
+            if (!entry.state->runnable()) return;
+            Action* action = entry.action.get();
+            action->step(dt);
+            if (!entry.removed && action->isDone()) {
+                impl_->remove(&entry, false);
+                action->stop();
+            }
+        },
+        [](const ActionEntry& ahead) {
+            // Only a hint: a removed entry's pointers may be stale, and that is harmless here.
+            __builtin_prefetch(ahead.action.get());
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(ahead.state);
+        });
 }
 
 }  // namespace engine

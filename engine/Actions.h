@@ -210,7 +210,11 @@ public:
     double getDuration() const override;
 
 private:
+    void startStep(std::size_t index, Node* target);
     std::vector<RefPtr<Action>> actions_;
+    // The running step, kept beside the index so a frame's step need not
+    // fetch the list's separate buffer (null once the last step is done).
+    Action* currentAction_ = nullptr;
     std::size_t current_ = 0;
     bool started_ = false;
 };

@@ -139,6 +139,14 @@ protected:
 
 private:
     friend class NodeAccess;
+    // What actions change every frame comes first, on the cache line of the
+    // object's start that every virtual call loads anyway: with tens of
+    // thousands of moving nodes that is one memory fetch a node, not two.
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    bool visible_ = true;
+    std::uint8_t opacity_ = 255;
+    bool running_ = false;
     std::string name_;
     std::string role_;
     NodeState notedState_;
@@ -148,15 +156,10 @@ private:
     int tag_ = -1;
     unsigned arrival_ = 0;
     unsigned nextArrival_ = 0;
-    Vec2 position_;
     Vec2 anchor_;
     bool ignoreAnchorForPosition_ = false;
     Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    bool visible_ = true;
-    std::uint8_t opacity_ = 255;
     Color3B color_;
-    bool running_ = false;
 };
 
 }  // namespace engine

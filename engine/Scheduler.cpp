@@ -62,18 +62,20 @@ struct Scheduler::Impl {
     }
 
     void runTimers(double dt) {
-        timers.walk([dt](Timer& timer) {
-            if (!timer.state->runnable()) return;
-            timer.elapsed += dt;
-            if (timer.elapsed + kTimeEpsilon < timer.interval) return;
-            const auto passed = static_cast<float>(timer.elapsed);
-            timer.elapsed -= timer.interval;
-            // A schedule faster than the frame fires once per frame, not in bursts.
-            if (timer.elapsed >= timer.interval) timer.elapsed = 0;
-            // A copy, so that the callback may reschedule or replace itself.
-            const std::function<void(float)> callback = timer.callback;
-            callback(passed);
-        });
+        timers.walk(
+            [dt](Timer& timer) {
+                if (!timer.state->runnable()) return;
+                timer.elapsed += dt;
+                if (timer.elapsed + kTimeEpsilon < timer.interval) return;
+                const auto passed = static_cast<float>(timer.elapsed);
+                timer.elapsed -= timer.interval;
+                // A schedule faster than the frame fires once per frame, not in bursts.
+                if (timer.elapsed >= timer.interval) timer.elapsed = 0;
+                // A copy, so that the callback may reschedule or replace itself.
+                const std::function<void(float)> callback = timer.callback;
+                callback(passed);
+            },
+            [](const Timer& ahead) { __builtin_prefetch(ahead.state); });
     }
 };
 

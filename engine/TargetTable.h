@@ -112,18 +112,27 @@ public:
         entry.removed = true;
         garbage_ = true;
     }
-    // Calls `visit` on every entry present when the walk starts and not removed since.
-    template <class Visit>
-    void walk(Visit visit) {
+    // Calls `visit` on every entry present when the walk starts and not
+    // removed since. `lookAhead` is handed an entry a few places ahead, to
+    // ask for the memory its visit will read (a node, an action) while the
+    // entries before it run: with tens of thousands of nodes each visit
+    // would otherwise wait for that memory in turn.
+    template <class Visit, class LookAhead>
+    void walk(Visit visit, LookAhead lookAhead) {
         collectGarbage();
         ++walking_;
         const std::size_t count = items_.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + kLookAhead < count) lookAhead(*items_[i + kLookAhead]);
             Entry* entry = items_[i];
             if (!entry->removed) visit(*entry);
         }
         --walking_;
         collectGarbage();
+    }
+    template <class Visit>
+    void walk(Visit visit) {
+        walk(visit, [](const Entry&) {});
     }
     template <class Predicate>
     Entry* findLive(Predicate matches) const {
@@ -142,6 +151,7 @@ private:
             return true;
         });
     }
+    static constexpr std::size_t kLookAhead = 8;
     SlotPool<Entry> pool_;  // first: destroyed after the list of its entries
     std::vector<Entry*> items_;
     bool garbage_ = false;
