@@ -13,6 +13,11 @@
 //               SwiftShader in the browser): the machine's, not the game's,
 //               measured apart in a second run, since waiting every frame
 //               slows what comes after it
+// Only the frames after the script's "# warmed up" line are timed, on both
+// sides: the browser compiles WebAssembly with a quick baseline compiler
+// first and optimises the busy functions while the game runs, so the first
+// bursts measure the compiler (several times the steady figure), not the
+// game a player meets after a few seconds.
 // Goal: update + draw in the browser at most 1.5 x native. Both sides are
 // timed by the clock a page has (wall time; 5 us steps when cross-origin
 // isolated), since the renderer's GL share is wall time too: on a busy
@@ -49,7 +54,13 @@ struct Times {
         std::printf("%-8s frames %5.0f  update %.3f  draw %.3f  (update + draw %.3f)  gl %.3f  finish %.3f\n", name,
                     frames, update / n, draw / n, (update + draw) / n, gl / n, finish / n);
     }
+    Times operator-(const Times& before) const {
+        return {frames - before.frames, update - before.update, draw - before.draw, gl - before.gl,
+                finish - before.finish};
+    }
 };
+
+constexpr const char* kWarmedUp = "# warmed up";
 
 double wallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -79,6 +90,10 @@ public:
             ++times.frames;
         }
     }
+    // The script's warm-up is over: what follows is what counts.
+    void warmedUp() { warmUp_ = times; }
+    Times timedPart() const { return times - warmUp_; }
+
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
     bool screenshot(const std::string&, std::string&) override { return true; }
@@ -89,6 +104,7 @@ private:
     AppDelegate& app_;
     gles2::GlesRenderer& renderer_;
     bool finish_;
+    Times warmUp_;
 };
 
 // A fresh copy of the save for each run, in DIR/data.
@@ -99,7 +115,7 @@ fs::path freshData(const fs::path& dir) {
     return dir / "data";
 }
 
-Times native(const fs::path& dir, const fs::path& script, bool finish) {
+Times native(const fs::path& dir, const std::string& warmUp, const std::string& timed, bool finish) {
     const fs::path data = freshData(dir);
     setLogOutput([](LogPriority, const std::string&) {});  // the weapons' debug lines
     FileUtils::instance().setWritablePath(data.string() + "/");
@@ -119,10 +135,13 @@ Times native(const fs::path& dir, const fs::path& script, bool finish) {
         AppDelegate app(launch);
         app.applicationDidFinishLaunching();
         TimedHost host(app, renderer, finish);
-        std::ifstream in(script);
         std::string error;
-        if (ScriptRunner(host).run(in, error) != 0) std::fprintf(stderr, "native: %s\n", error.c_str());
-        times = host.times;
+        std::istringstream first(warmUp);
+        if (ScriptRunner(host).run(first, error) != 0) std::fprintf(stderr, "native: %s\n", error.c_str());
+        host.warmedUp();
+        std::istringstream rest(timed);
+        if (ScriptRunner(host).run(rest, error) != 0) std::fprintf(stderr, "native: %s\n", error.c_str());
+        times = host.timedPart();
     }
     Director::reset();
     return times;
@@ -137,13 +156,15 @@ Times browser(const fs::path& dir, const fs::path& script, const fs::path& page)
     const fs::path data = freshData(dir);
     const std::string command = "node " DUNMARROW_SOURCE_DIR "/tests/web/drive.js " + page.string() + " " +
                                 script.string() + " " + dir.string() + " 'seed=7&level=1' " + data.string();
-    Times times;
+    // The page prints its totals after the warm-up and at the end.
+    Times warmUp, times;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return times;
     char line[8192];
     while (fgets(line, sizeof line, out)) {
         const std::string text = line;
         if (text.rfind("times ", 0) == 0) {
+            warmUp = times;
             times.frames = field(text, "frames");
             times.update = field(text, "updateMs");
             times.draw = field(text, "drawMs");
@@ -154,7 +175,7 @@ Times browser(const fs::path& dir, const fs::path& script, const fs::path& page)
         }
     }
     pclose(out);
-    return times;
+    return times - warmUp;
 }
 
 }  // namespace
@@ -174,19 +195,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ifstream busy(DUNMARROW_SOURCE_DIR "/bench/busy_battle_36s.txt");
-    std::string script;
-    for (std::string line; std::getline(busy, line);)
-        if (line.rfind("quit", 0) != 0) script += line + "\n";
+    std::string warmUp, timed;
+    for (std::string line; std::getline(busy, line);) {
+        std::string& part = timed.empty() && line.rfind(kWarmedUp, 0) != 0 ? warmUp : timed;
+        if (line.rfind("quit", 0) != 0) part += line + "\n";
+    }
     // The page draws every frame only after `timed`; native frames always are.
-    std::ofstream(dir / "page.txt") << "timed\n" << script << "times\n";
-    std::ofstream(dir / "page-finish.txt") << "timed finish\n" << script << "times\n";
-    std::ofstream(dir / "native.txt") << script;
+    std::ofstream(dir / "page.txt") << "timed\n" << warmUp << "times\n" << timed << "times\n";
+    std::ofstream(dir / "page-finish.txt") << "timed finish\n" << warmUp << "times\n" << timed << "times\n";
 
-    Times here = native(dir, dir / "native.txt", false);
+    Times here = native(dir, warmUp, timed, false);
     Times web = browser(dir, dir / "page.txt", page);
-    here.finish = native(dir, dir / "native.txt", true).finish;
+    here.finish = native(dir, warmUp, timed, true).finish;
     web.finish = browser(dir, dir / "page-finish.txt", page).finish;
-    std::printf("busy battle, level 1, 800 x 480, ms per frame (finish: a second run)\n");
+    std::printf("busy battle, level 1, 800 x 480, ms per frame after the warm-up (finish: a second run)\n");
     here.print("native");
     web.print("browser");
     if (here.frames > 0 && web.frames > 0)
