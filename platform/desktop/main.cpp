@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     // The launch's critical path: every picture decodes on a worker thread
     // from the moment the game asks for it, while the game builds its first
     // scene and the window opens; the first frame then waits only for the
-    // uploads of what it shows, and the other pictures follow right after it.
+    // uploads of what it shows, and the other pictures follow one a frame.
     engine::TextureCache::instance().setDecodeOnAdd(true);
     // Pictures are decoded on worker threads and freed on this one; with
     // glibc's moving threshold those megabytes would stay in the workers'
