@@ -4,8 +4,8 @@
 // two grenade blasts, a helicopter pass, then the doors and one of them opened
 // into its room. The battle's pictures are preloaded as the window preloads
 // them at launch (those of the first frame before it, the others one a frame
-// after it), so the first second and first appearances count like any other
-// frames.
+// after it, a large one in bands of rows over several), so the first second
+// and first appearances count like any other frames.
 //
 // Prints, over every frame, the update and draw times (p50, p99, max), the
 // frames over 4 ms and 8 ms, and the worst frame with what happened in it.
@@ -188,8 +188,8 @@ void report(const std::vector<Frame>& frames, double launchMs) {
     for (const Frame& f : frames)
         if (f.phase == kFirstSecond)
             firstSecondMax = std::max(firstSecondMax, f.total()), firstSecondUploads += f.uploads;
-    std::printf("first second after launch: longest frame %.3f ms, %d pictures uploaded one a frame\n", firstSecondMax,
-                firstSecondUploads);
+    std::printf("first second after launch: longest frame %.3f ms, %d pictures uploaded over its frames\n",
+                firstSecondMax, firstSecondUploads);
 }
 
 }  // namespace

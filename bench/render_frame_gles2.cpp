@@ -21,11 +21,15 @@
 //   later_max_ms     the longest of the frames after it, update and draw,
 //                    while the other pictures come back one a frame
 //   later_frames     how many frames that took
+//   kept_mb          the decoded pixels the renderer keeps for this (MB),
+//                    set GLES_KEPT_MB to change its budget (0: keep none)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -149,13 +153,20 @@ void ContextRebuild(benchmark::State& state) {
     }
     sdl::installTextMeasurer();
     auto renderer = std::make_unique<gles2::GlesRenderer>(std::make_shared<sdl::SdlTextRasteriser>());
+    if (const char* budget = std::getenv("GLES_KEPT_MB"))
+        renderer->setKeptBudget(static_cast<std::size_t>(std::atof(budget) * 1e6));
     TextureCache& cache = TextureCache::instance();
     cache.setUploader(renderer.get());
     h.launch(1);
     cache.preloadAll();
-    h.wait(1);
-    renderer->drawRunningScene(800, 480);
-    glFinish();
+    // Two seconds of play first, in real time: the renderer keeps the
+    // pixels of what the battle shows meanwhile.
+    for (int i = 0; i < 120; ++i) {
+        h.step();
+        renderer->drawRunningScene(800, 480);
+        glFinish();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
 
     std::vector<double> firstMs, firstMainMs, laterMaxMs, laterFrames;
     for (auto _ : state) {
@@ -188,6 +199,7 @@ void ContextRebuild(benchmark::State& state) {
     state.counters["first_frame_main_ms"] = medianOf(firstMainMs);
     state.counters["later_max_ms"] = medianOf(laterMaxMs);
     state.counters["later_frames"] = medianOf(laterFrames);
+    state.counters["kept_mb"] = static_cast<double>(renderer->keptBytes()) / 1e6;
     renderer.reset();  // its names go while the context is current
 }
 

@@ -13,6 +13,7 @@
 // Every hook is called on the engine's main thread, one call at a time; none
 // may throw. A hook that cannot do its work (no device, unreadable file)
 // does nothing, logs once and lets the game go on.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -83,6 +84,16 @@ class TextureUploader {
 public:
     virtual ~TextureUploader() = default;
     virtual void uploadAhead(Texture2D& texture) = 0;
+    // Uploads the texture's next rows, about `bytes` of its decoded pixels,
+    // so that a large picture can spread over several frames; true once the
+    // whole picture is in. Until then it is not held and cannot be drawn:
+    // drawing it (or uploadAhead) first finishes it. One in bands keeps its
+    // decoded pixels until its last band.
+    virtual bool uploadRows(Texture2D& texture, std::size_t bytes) {
+        static_cast<void>(bytes);
+        uploadAhead(texture);
+        return true;
+    }
     // Whether the texture is ready to draw already (then it needs no decode).
     virtual bool holds(const Texture2D& texture) const = 0;
 };

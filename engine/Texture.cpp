@@ -187,6 +187,18 @@ void Texture2D::releasePixels() {
     decoded_ = false;
 }
 
+Texture2D::Pixels Texture2D::takePixels() {
+    if (pending_.valid()) pending_.get();
+    decoded_ = false;
+    return std::move(pixels_);
+}
+
+void Texture2D::givePixels(Pixels pixels) {
+    pending_ = {};  // a decode still running is not waited for: its result is dropped
+    pixels_ = std::move(pixels);
+    decoded_ = pixels_ != nullptr;
+}
+
 // ---- TextureCache ----
 
 // A few worker threads, started on the first decode. Few, because each decode
@@ -269,6 +281,11 @@ void TextureCache::decodeAhead(const std::vector<Texture2D*>& textures) {
         if (t != nullptr) decodeAhead(*t);
 }
 
+std::future<Texture2D::Decoded> TextureCache::decodeCopy(const Texture2D& texture) {
+    if (!kWorkerThreads) return {};
+    return pool_->submit(texture.path_);
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (const auto it = textures_.find(file); it != textures_.end()) return it->second.get();
     const std::string path = FileUtils::instance().fullPathForFilename(file);
@@ -328,9 +345,14 @@ int TextureCache::uploadSome() {
     for (std::size_t i = 0; i < window; ++i) {
         if (!spread_[i]->pixelsReady()) continue;
         const RefPtr<Texture2D> next = spread_[i];
-        spread_.erase(spread_.begin() + static_cast<std::ptrdiff_t>(i));
         const bool decoded = next->pixels() != nullptr;
-        if (decoded) uploader_->uploadAhead(*next);
+        spread_.erase(spread_.begin() + static_cast<std::ptrdiff_t>(i));
+        // A large picture goes first in line until its last band is in, so
+        // that only one at a time holds its decoded pixels waiting.
+        if (decoded && !uploader_->uploadRows(*next, kBandBytes)) {
+            spread_.push_front(next);
+            return 0;
+        }
         topUpSpreadDecodes();
         return decoded ? 1 : 0;
     }

@@ -46,6 +46,11 @@ public:
         int width = 0, height = 0;
         std::string error;
     };
+    // The decoded pixels handed over to a backend that keeps them (null when
+    // there are none); pixels() then decodes the file again.
+    Pixels takePixels();
+    // Pixels a backend kept, given back to be uploaded again without a decode.
+    void givePixels(Pixels pixels);
 
 private:
     void take(Decoded decoded);
@@ -84,19 +89,26 @@ public:
     std::vector<Texture2D*> all() const;
     // Hands the textures to the uploader over the coming frames instead:
     // decodes run on the workers a few pictures ahead, and each frame's
-    // uploadSome() uploads one whose pixels are ready, so that no frame
-    // waits for a decode or uploads more than one picture. `again` hands
+    // uploadSome() uploads one whose pixels are ready, a large one in bands
+    // of rows over several frames, so that no frame waits for a decode or
+    // uploads more than one band or one picture. `again` hands
     // over textures handed before (a new GL context wants them all back).
     void preloadOverFrames(const std::vector<Texture2D*>& textures, bool again = false);
     // One frame's share of those (the Director calls it every frame);
-    // returns how many it uploaded.
+    // returns how many pictures it finished uploading.
     int uploadSome();
     // Hands over at once every texture still waiting for its frame (before
     // a new scene's first frame). Returns how many.
     int finishPreloading();
     std::size_t waitingToUpload() const { return spread_.size(); }
+    // The most pixel bytes one frame's uploadSome() hands over.
+    static constexpr std::size_t kBandBytes = std::size_t{1} << 20;
     // Starts decoding these on the worker threads now (they are about to be drawn).
     void decodeAhead(const std::vector<Texture2D*>& textures);
+    // A second decode of the texture's file on a worker, for a backend that
+    // keeps its own copy of the pixels; no future (not valid) where there
+    // are no worker threads.
+    std::future<Texture2D::Decoded> decodeCopy(const Texture2D& texture);
 
     TextureCache();
     ~TextureCache();

@@ -95,6 +95,11 @@ public:
         glue_.enterForeground();
     }
 
+    // The decoded pictures kept for a new context go; they are decoded again when needed.
+    void lowMemory() {
+        if (renderer_) renderer_->releaseKeptPixels();
+    }
+
     void touchBegan(int pointer, engine::Vec2 at) {
         if (paused_) return;
         if (const auto id = pointers_.press(pointer))
@@ -246,6 +251,11 @@ JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnPa
 
 JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnResume(JNIEnv* /*env*/, jclass /*cls*/) {
     phone().resume();
+}
+
+JNIEXPORT void JNICALL Java_com_Quillfern_Dunmarrow_DunmarrowRenderer_nativeOnLowMemory(JNIEnv* /*env*/,
+                                                                                        jclass /*cls*/) {
+    phone().lowMemory();
 }
 
 // ---- the GL view ----

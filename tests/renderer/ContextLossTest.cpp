@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "BattleFixture.h"
 #include "EglOffscreen.h"
@@ -82,6 +84,44 @@ TEST_F(ContextLoss, TheFirstFrameUploadsWhatItShowsAndTheRestFollowsOneAFrame) {
     }
     EXPECT_EQ(cache.waitingToUpload(), 0u);
     for (engine::Texture2D* t : cache.all()) EXPECT_TRUE(renderer->holds(*t)) << t->getPath();
+}
+
+// What the battle shows comes back from the pixels kept for it, without a
+// decode; after a memory warning they are gone and it comes back decoded,
+// the same either way.
+TEST_F(ContextLoss, ARebuildUsesTheKeptPixelsAndAfterAMemoryWarningDecodesAgain) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    cache.setUploader(renderer.get());
+    cache.preloadAll();
+    const std::vector<engine::Texture2D*> shown = engine::texturesIn(*h.runningScene());
+    const auto keepsAllShown = [&] {
+        return std::all_of(shown.begin(), shown.end(), [&](engine::Texture2D* t) { return renderer->keeps(*t); });
+    };
+    std::vector<unsigned char> before = frame();
+    for (int i = 0; i < 2000 && !keepsAllShown(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        before = frame();
+    }
+    ASSERT_TRUE(keepsAllShown()) << "the shown pictures' pixels were never kept";
+    EXPECT_LE(renderer->keptBytes(), GlesRenderer::kDefaultKeptBudget);
+
+    const auto rebuild = [&] {
+        renderer->contextLost();
+        EXPECT_TRUE(gl.recreateContext());
+        EXPECT_TRUE(renderer->restoreContext());
+    };
+    rebuild();
+    for (engine::Texture2D* t : shown) EXPECT_TRUE(t->hasPixels()) << t->getPath() << " is decoded again";
+    EXPECT_TRUE(frame() == before) << "the frame rebuilt from kept pixels differs";
+    EXPECT_TRUE(keepsAllShown()) << "kept again for the next lost context";
+    cache.finishPreloading();  // the others back too: nothing holds the renderer from keeping more
+
+    renderer->releaseKeptPixels();
+    EXPECT_EQ(renderer->keptBytes(), 0u);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(renderer->keptBytes(), 0u) << "kept again in the same scene after the warning";
+    rebuild();
+    EXPECT_TRUE(frame() == before) << "the frame rebuilt from decoded pictures differs";
 }
 
 TEST_F(ContextLoss, AnUnreadablePictureIsNotPrepared) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "../../Director.h"
@@ -13,12 +14,20 @@
 
 namespace engine::gles2 {
 
-// Lives in Texture2D::backendHandle: the texture's GL name in one renderer.
+// Lives in Texture2D::backendHandle: the texture's GL name in one renderer,
+// and the decoded pixels kept to make it again after a lost context.
 struct GlesTextureSlot {
     GlesRenderer* owner = nullptr;
     Texture2D* texture = nullptr;
     GlesRenderer::Picture picture;
+    int rowsIn = 0;       // of picture.height; drawn only once every row is in
     bool failed = false;  // pixels unreadable: not tried again until the context is rebuilt
+    std::uint64_t lastDrawn = 0;
+    Texture2D::Pixels kept;
+    std::future<Texture2D::Decoded> keeping;  // a decode on a worker, to be kept
+    bool keepAfterUpload = false;             // the texture uploads from pixels that were kept
+    std::size_t keptBytes = 0;                // counted in the budget: kept, decoding or given back
+    bool complete() const { return failed || (picture.name != 0 && rowsIn >= picture.height); }
 };
 
 namespace {
@@ -173,15 +182,7 @@ bool GlesRenderer::buildObjects() {
     return true;
 }
 
-bool GlesRenderer::prepare(Texture2D& texture) { return pictureFor(texture).name != 0; }
-
-bool GlesRenderer::holds(const Texture2D& texture) const {
-    if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
-    const auto* slot = static_cast<const GlesTextureSlot*>(texture.backendHandle);
-    return slot->owner == this && (slot->picture.name != 0 || slot->failed);
-}
-
-GlesRenderer::Picture GlesRenderer::pictureFor(Texture2D& texture) {
+GlesTextureSlot* GlesRenderer::slotFor(Texture2D& texture) {
     if (!texture.backendHandle) {
         auto slot = std::make_unique<GlesTextureSlot>();
         slot->owner = this;
@@ -191,32 +192,107 @@ GlesRenderer::Picture GlesRenderer::pictureFor(Texture2D& texture) {
         slots_.push_back(slot.release());
     }
     // Another backend's object in the slot is left alone.
-    if (texture.backendRelease != &releaseSlot) return {};
+    if (texture.backendRelease != &releaseSlot) return nullptr;
     auto* slot = static_cast<GlesTextureSlot*>(texture.backendHandle);
-    if (slot->owner != this) return {};
-    if (slot->picture.name == 0 && !slot->failed) {
-        slot->picture = upload(texture);
-        slot->failed = slot->picture.name == 0;
-    }
-    return slot->picture;
+    return slot->owner == this ? slot : nullptr;
 }
 
-GlesRenderer::Picture GlesRenderer::upload(Texture2D& texture) {
+bool GlesRenderer::prepare(Texture2D& texture) {
+    GlesTextureSlot* slot = slotFor(texture);
+    if (!slot) return false;
+    complete(*slot);
+    return slot->picture.name != 0;
+}
+
+bool GlesRenderer::uploadRows(Texture2D& texture, std::size_t bytes) {
+    GlesTextureSlot* slot = slotFor(texture);
+    if (!slot) return true;
+    if (slot->picture.name == 0 && !slot->failed && !startUpload(*slot, false)) return true;
+    if (!slot->complete()) {
+        const std::size_t rowBytes = static_cast<std::size_t>(slot->picture.width) * 4;
+        addRows(*slot, static_cast<int>(std::max<std::size_t>(1, bytes / rowBytes)));
+    }
+    return slot->complete();
+}
+
+bool GlesRenderer::holds(const Texture2D& texture) const {
+    if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
+    const auto* slot = static_cast<const GlesTextureSlot*>(texture.backendHandle);
+    return slot->owner == this && slot->complete();
+}
+
+GlesRenderer::Picture GlesRenderer::pictureFor(Texture2D& texture) {
+    GlesTextureSlot* slot = slotFor(texture);
+    if (!slot) return {};
+    slot->lastDrawn = frame_;
+    complete(*slot);
+    return slot->failed ? Picture{} : slot->picture;
+}
+
+// Uploaded whole now, or the rows a banded upload has not put in yet.
+void GlesRenderer::complete(GlesTextureSlot& slot) {
+    if (slot.failed) return;
+    if (slot.picture.name == 0)
+        startUpload(slot, true);
+    else if (slot.rowsIn < slot.picture.height)
+        addRows(slot, slot.picture.height - slot.rowsIn);
+}
+
+// Makes the GL texture, with every row when `whole`, else with none yet.
+// False (the slot failed) when the pixels cannot be read or are too large.
+bool GlesRenderer::startUpload(GlesTextureSlot& slot, bool whole) {
+    Texture2D& texture = *slot.texture;
     const unsigned char* pixels = texture.pixels();
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    if (!pixels || w <= 0 || h <= 0) return {};
+    slot.failed = true;
+    if (!pixels || w <= 0 || h <= 0) return false;
     if (w > maxTextureSize_ || h > maxTextureSize_) {
         log("cannot upload %s: %d x %d is over this GPU's %d", texture.getPath().c_str(), w, h, maxTextureSize_);
-        return {};
+        return false;
     }
-    const GLuint name = makeTexture(w, h, pixels);
+    slot.failed = false;
+    slot.picture = {makeTexture(w, h, whole ? pixels : nullptr), w, h};
+    slot.rowsIn = whole ? h : 0;
     ++uploadsThisFrame_;
-    // GL keeps its own copy; the file is decoded again after a lost context.
-    texture.releasePixels();
-    return {name, w, h};
+    if (whole) finishUpload(slot);
+    return true;
 }
 
-void GlesRenderer::forget(GlesTextureSlot* slot) { std::erase(slots_, slot); }
+void GlesRenderer::addRows(GlesTextureSlot& slot, int rows) {
+    // Still decoded: a banded upload lets its pixels go only after its last band.
+    const unsigned char* pixels = slot.texture->pixels();
+    const int w = slot.picture.width;
+    if (!pixels) {
+        glDeleteTextures(1, &slot.picture.name);
+        slot.picture = {};
+        slot.failed = true;
+        return;
+    }
+    rows = std::min(rows, slot.picture.height - slot.rowsIn);
+    glBindTexture(GL_TEXTURE_2D, slot.picture.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot.rowsIn, w, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<std::size_t>(slot.rowsIn) * static_cast<std::size_t>(w) * 4);
+    slot.rowsIn += rows;
+    if (slot.rowsIn >= slot.picture.height) finishUpload(slot);
+}
+
+// GL keeps its own copy: the decoded one goes, unless it came from the kept
+// pixels, which are kept again for the next lost context.
+void GlesRenderer::finishUpload(GlesTextureSlot& slot) {
+    if (!slot.keepAfterUpload) {
+        slot.texture->releasePixels();
+        return;
+    }
+    slot.keepAfterUpload = false;
+    slot.kept = slot.texture->takePixels();
+    if (!slot.kept) dropKept(slot);
+}
+
+void GlesRenderer::forget(GlesTextureSlot* slot) {
+    keptBytes_ -= slot->keptBytes;
+    std::erase(slots_, slot);
+}
 
 std::size_t GlesRenderer::TextRequestHash::operator()(const TextRequest& r) const {
     std::size_t h = std::hash<std::string>{}(r.text);
@@ -294,20 +370,21 @@ void GlesRenderer::dropTextCache(bool deleteNames) {
 void GlesRenderer::contextLost() {
     for (GlesTextureSlot* slot : slots_) {
         slot->picture = {};
+        slot->rowsIn = 0;
         slot->failed = false;
     }
     dropTextCache(false);  // text is rasterised again when next drawn
     program_ = buffer_ = white_ = 0;
 }
 
-// Nothing is uploaded here: the pictures the scene shows decode at once on
-// the texture cache's workers, side by side, and the first frame uploads
-// them as it draws them; every other picture follows over the next frames,
-// one each. No decoded copy is kept for this: on a phone, where contexts are
-// lost, it would double the pictures' memory for the one moment they are
-// not needed.
+// Nothing is uploaded here. The pictures whose pixels were kept get them
+// back, to upload without a decode; any other the scene shows decodes at
+// once on the texture cache's workers, side by side; the first frame
+// uploads what it draws, and every other picture follows over the next
+// frames, one (or one band of a large one) each.
 bool GlesRenderer::restoreContext() {
     if (!buildObjects()) return false;
+    giveKeptPixelsBack();
     Director* director = Director::existing();
     if (director == nullptr) return true;
     TextureCache& cache = director->getTextureCache();
@@ -324,7 +401,110 @@ bool GlesRenderer::restoreContext() {
 FrameStats GlesRenderer::drawRunningScene(int pixelWidth, int pixelHeight) {
     GlesCanvas canvas(*this, Director::instance().getWinSize(), pixelWidth, pixelHeight);
     Director::instance().drawScene(canvas);
-    return canvas.submit();
+    const FrameStats stats = canvas.submit();
+    keepShownPictures();
+    return stats;
+}
+
+// ---- Pixels kept for a lost context ---------------------------------------------
+//
+// A lost context comes back in the middle of play (a phone back from the
+// background), and the player expects the battle at once and whole. The
+// pictures drawn lately are decoded once more on a worker, one at a time
+// and only once the launch's own decodes are done, and kept within the
+// budget; a picture not drawn for ten seconds, or not shown by a new scene,
+// is let go.
+
+namespace {
+constexpr std::uint64_t kForgetAfterFrames = 600;
+std::size_t pixelBytes(const Texture2D& texture) {
+    return static_cast<std::size_t>(texture.getPixelsWide()) * static_cast<std::size_t>(texture.getPixelsHigh()) * 4;
+}
+}  // namespace
+
+bool GlesRenderer::keeps(const Texture2D& texture) const {
+    if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
+    const auto* slot = static_cast<const GlesTextureSlot*>(texture.backendHandle);
+    return slot->owner == this && slot->kept != nullptr;
+}
+
+void GlesRenderer::setKeptBudget(std::size_t bytes) {
+    keptBudget_ = bytes;
+    if (keptBytes_ > keptBudget_)
+        for (GlesTextureSlot* slot : slots_) dropKept(*slot);
+}
+
+void GlesRenderer::releaseKeptPixels() {
+    for (GlesTextureSlot* slot : slots_) dropKept(*slot);
+    keepingPaused_ = true;
+}
+
+void GlesRenderer::dropKept(GlesTextureSlot& slot) {
+    slot.kept.reset();
+    slot.keeping = {};  // the worker finishes and frees it
+    slot.keepAfterUpload = false;
+    keptBytes_ -= slot.keptBytes;
+    slot.keptBytes = 0;
+}
+
+void GlesRenderer::giveKeptPixelsBack() {
+    for (GlesTextureSlot* slot : slots_) {
+        if (!slot->kept) continue;
+        slot->texture->givePixels(std::move(slot->kept));
+        slot->keepAfterUpload = true;
+    }
+}
+
+void GlesRenderer::keepShownPictures() {
+    Director* director = Director::existing();
+    if (director == nullptr || keptBudget_ == 0) return;
+    takeFinishedKeepingDecodes();
+    const Scene* scene = director->getRunningScene();
+    if (scene != keptScene_) {
+        keptScene_ = scene;
+        keepingPaused_ = false;
+        forgetOldScenesPictures();
+    }
+    if (keepingPaused_ || director->getTextureCache().waitingToUpload() > 0) return;
+    keepRecentlyDrawn();
+}
+
+void GlesRenderer::takeFinishedKeepingDecodes() {
+    for (GlesTextureSlot* slot : slots_) {
+        if (!slot->keeping.valid() || slot->keeping.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            continue;
+        Texture2D::Decoded decoded = slot->keeping.get();
+        const Texture2D& texture = *slot->texture;
+        if (decoded.data && decoded.width == texture.getPixelsWide() && decoded.height == texture.getPixelsHigh())
+            slot->kept = std::move(decoded.data);
+        else
+            dropKept(*slot);
+    }
+}
+
+// Called on the new scene's first frame: what it does not draw goes.
+void GlesRenderer::forgetOldScenesPictures() {
+    for (GlesTextureSlot* slot : slots_)
+        if (slot->lastDrawn != frame_) dropKept(*slot);
+}
+
+void GlesRenderer::keepRecentlyDrawn() {
+    bool decoding = false;
+    for (const GlesTextureSlot* slot : slots_) decoding = decoding || slot->keeping.valid();
+    for (GlesTextureSlot* slot : slots_) {
+        if (slot->lastDrawn + kForgetAfterFrames < frame_) {
+            dropKept(*slot);
+            continue;
+        }
+        if (decoding || slot->keptBytes != 0 || slot->failed || slot->lastDrawn != frame_) continue;
+        const std::size_t bytes = pixelBytes(*slot->texture);
+        if (keptBytes_ + bytes > keptBudget_) continue;
+        slot->keeping = Director::instance().getTextureCache().decodeCopy(*slot->texture);
+        if (!slot->keeping.valid()) return;  // no worker threads: nothing is kept
+        slot->keptBytes = bytes;
+        keptBytes_ += bytes;
+        decoding = true;
+    }
 }
 
 // ---- GlesCanvas -------------------------------------------------------------------
@@ -337,6 +517,7 @@ GlesCanvas::GlesCanvas(GlesRenderer& renderer, Size designSize, int pixelWidth, 
       scaleX_(designSize.width > 0 ? static_cast<float>(pixelWidth) / designSize.width : 1.0f),
       scaleY_(designSize.height > 0 ? static_cast<float>(pixelHeight) / designSize.height : 1.0f) {
     renderer_.uploadsThisFrame_ = 0;
+    ++renderer_.frame_;
 }
 
 GlesCanvas::~GlesCanvas() {

@@ -13,10 +13,12 @@
 //
 // After the context is lost (a phone in the background), contextLost()
 // forgets every GL name without touching GL, and restoreContext(), with the
-// new context current, builds the shaders and buffer again; the pictures
-// come back from their image files, decoded on the texture cache's workers:
-// those the scene shows in the first frame, the rest over the frames after
-// it. The game never notices.
+// new context current, builds the shaders and buffer again. The pictures the
+// scene showed lately come back from decoded pixels the renderer keeps for
+// this, within a memory budget (released on the platform's memory warning;
+// those of an old scene go when a new one shows); any other the scene shows
+// is decoded on the texture cache's workers for the first frame, and the
+// rest follows over the frames after it. The game never notices.
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -61,7 +63,20 @@ public:
     bool prepare(Texture2D& texture);
     // The texture cache's preloader hands each decoded picture here.
     void uploadAhead(Texture2D& texture) override { prepare(texture); }
+    bool uploadRows(Texture2D& texture, std::size_t bytes) override;
     bool holds(const Texture2D& texture) const override;
+
+    // The most bytes of decoded pixels kept to rebuild a lost context from
+    // (0 keeps none). Enough for what a battle shows: a background, its
+    // cover, the enemies', weapons', HUD's and helicopter's atlases.
+    static constexpr std::size_t kDefaultKeptBudget = std::size_t{20} << 20;
+    void setKeptBudget(std::size_t bytes);
+    std::size_t keptBytes() const { return keptBytes_; }
+    // Whether the texture's decoded pixels are kept (not still decoding).
+    bool keeps(const Texture2D& texture) const;
+    // The platform is short of memory: the kept pixels go, and none are kept
+    // again until another scene shows.
+    void releaseKeptPixels();
 
     // Clears the current framebuffer to black and draws the Director's
     // running scene over `pixelWidth` x `pixelHeight` pixels.
@@ -102,7 +117,17 @@ private:
 
     bool buildObjects();
     void dropTextCache(bool deleteNames);
-    Picture upload(Texture2D& texture);
+    GlesTextureSlot* slotFor(Texture2D& texture);
+    void complete(GlesTextureSlot& slot);
+    bool startUpload(GlesTextureSlot& slot, bool whole);
+    void addRows(GlesTextureSlot& slot, int rows);
+    void finishUpload(GlesTextureSlot& slot);
+    void keepShownPictures();
+    void takeFinishedKeepingDecodes();
+    void forgetOldScenesPictures();
+    void keepRecentlyDrawn();
+    void dropKept(GlesTextureSlot& slot);
+    void giveKeptPixelsBack();
 
     std::shared_ptr<TextRasteriser> rasteriser_;
     GLuint program_ = 0, buffer_ = 0, white_ = 0;
@@ -114,6 +139,11 @@ private:
     std::unordered_map<TextRequest, std::list<TextEntry>::iterator, TextRequestHash> textIndex_;
     int uploadsThisFrame_ = 0;
     bool reportedBuildFailure_ = false;
+    std::uint64_t frame_ = 0;  // frames recorded, for when each picture was last drawn
+    std::size_t keptBudget_ = kDefaultKeptBudget;
+    std::size_t keptBytes_ = 0;        // kept, or decoding on a worker to be kept
+    const void* keptScene_ = nullptr;  // the scene the kept pixels are for (compared, never used)
+    bool keepingPaused_ = false;       // after a memory warning, until another scene shows
 };
 
 // One frame's recording. Submit() (or the destructor) sends it to GL.

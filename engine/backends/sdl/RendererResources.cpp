@@ -112,22 +112,52 @@ SDL_Texture* TextureStore::makeTinted(SDL_Texture* texture, const SDL_Rect& src,
     return made;
 }
 
-UploadedTexture TextureStore::textureFor(Texture2D& texture) {
+// This store's upload of the texture, started (no rows in yet) if there is
+// none; null when another backend owns the texture's slot.
+UploadedTexture* TextureStore::uploadOf(Texture2D& texture) {
     TextureSlot* slot = slotOf(texture);
-    if (!slot) return {};
-    for (const auto& upload : slot->uploads)
-        if (upload.store == this) return upload.uploaded;
-    const UploadedTexture uploaded = upload(texture);
-    slot->uploads.push_back({this, uploaded});
+    if (!slot) return nullptr;
+    for (auto& upload : slot->uploads)
+        if (upload.store == this) return &upload.uploaded;
+    UploadedTexture started;
+    const unsigned char* pixels = texture.pixels();
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (pixels && w > 0 && h > 0) {
+        const int access = format_ == SDL_PIXELFORMAT_RGBA32 ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING;
+        started.texture = SDL_CreateTexture(renderer_, format_, access, w, h);
+        if (!started.texture) log("cannot upload %s (%d x %d): %s", texture.getPath().c_str(), w, h, SDL_GetError());
+    }
+    if (started.texture) {
+        started.rows = h;
+        started.opaque = true;  // until a band shows otherwise
+    }
+    slot->uploads.push_back({this, started});
     slots_.push_back(slot);
-    return uploaded;
+    return &slot->uploads.back().uploaded;
+}
+
+UploadedTexture TextureStore::textureFor(Texture2D& texture) {
+    UploadedTexture* uploaded = uploadOf(texture);
+    if (!uploaded) return {};
+    if (!uploaded->complete()) addRows(texture, *uploaded, uploaded->rows - uploaded->rowsIn);
+    return *uploaded;
+}
+
+bool TextureStore::uploadRows(Texture2D& texture, std::size_t bytes) {
+    UploadedTexture* uploaded = uploadOf(texture);
+    if (!uploaded) return true;
+    if (!uploaded->complete()) {
+        const std::size_t rowBytes = static_cast<std::size_t>(texture.getPixelsWide()) * 4;
+        addRows(texture, *uploaded, static_cast<int>(std::max<std::size_t>(1, bytes / rowBytes)));
+    }
+    return uploaded->complete();
 }
 
 bool TextureStore::holds(const Texture2D& texture) const {
     if (texture.backendRelease != &releaseSlot || !texture.backendHandle) return false;
     const auto* slot = static_cast<const TextureSlot*>(texture.backendHandle);
     return std::any_of(slot->uploads.begin(), slot->uploads.end(),
-                       [this](const TextureSlot::Upload& u) { return u.store == this; });
+                       [this](const TextureSlot::Upload& u) { return u.store == this && u.uploaded.complete(); });
 }
 
 namespace {
@@ -136,40 +166,45 @@ bool everyPixelOpaque(const unsigned char* rgba, std::size_t pixelCount) {
         if (rgba[i * 4 + 3] != 255) return false;
     return true;
 }
-}  // namespace
 
-namespace {
 // Converted straight into the texture's own memory (a streaming texture of
 // the software renderer is its surface), so no second copy is ever held.
-bool fill(SDL_Texture* texture, Uint32 format, const unsigned char* rgba, int w, int h) {
-    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, nullptr, rgba, w * 4) == 0;
+bool fillRows(SDL_Texture* texture, Uint32 format, const unsigned char* rgba, int w, int firstRow, int rows) {
+    const SDL_Rect band{0, firstRow, w, rows};
+    const unsigned char* from = rgba + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(w) * 4;
+    if (format == SDL_PIXELFORMAT_RGBA32) return SDL_UpdateTexture(texture, &band, from, w * 4) == 0;
     void* out = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &out, &pitch) != 0) return false;
-    const bool ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, out, pitch) == 0;
+    if (SDL_LockTexture(texture, &band, &out, &pitch) != 0) return false;
+    const bool ok = SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, out, pitch) == 0;
     SDL_UnlockTexture(texture);
     return ok;
 }
 }  // namespace
 
-UploadedTexture TextureStore::upload(Texture2D& texture) {
+// The next `rows` rows go in; with the last one the texture is ready to draw
+// and the decoded pixels are let go.
+void TextureStore::addRows(Texture2D& texture, UploadedTexture& uploaded, int rows) {
     const unsigned char* pixels = texture.pixels();
-    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    if (!pixels || w <= 0 || h <= 0) return {};
-    const int access = format_ == SDL_PIXELFORMAT_RGBA32 ? SDL_TEXTUREACCESS_STATIC : SDL_TEXTUREACCESS_STREAMING;
-    SDL_Texture* made = SDL_CreateTexture(renderer_, format_, access, w, h);
-    if (!made || !fill(made, format_, pixels, w, h)) {
-        log("cannot upload %s (%d x %d): %s", texture.getPath().c_str(), w, h, SDL_GetError());
-        if (made) SDL_DestroyTexture(made);
-        return {};
+    const int w = texture.getPixelsWide();
+    rows = std::min(rows, uploaded.rows - uploaded.rowsIn);
+    if (!pixels || !fillRows(uploaded.texture, format_, pixels, w, uploaded.rowsIn, rows)) {
+        log("cannot upload %s (%d x %d): %s", texture.getPath().c_str(), w, uploaded.rows,
+            pixels ? SDL_GetError() : "its pixels cannot be read");
+        SDL_DestroyTexture(uploaded.texture);
+        uploaded = {};
+        return;
     }
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    if (smoothScaling_) SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    const bool opaque = everyPixelOpaque(pixels, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::size_t first = static_cast<std::size_t>(uploaded.rowsIn) * static_cast<std::size_t>(w);
+    uploaded.opaque = uploaded.opaque && everyPixelOpaque(pixels + first * 4,
+                                                          static_cast<std::size_t>(rows) * static_cast<std::size_t>(w));
+    uploaded.rowsIn += rows;
+    if (!uploaded.complete()) return;
+    SDL_SetTextureBlendMode(uploaded.texture, SDL_BLENDMODE_BLEND);
+    if (smoothScaling_) SDL_SetTextureScaleMode(uploaded.texture, SDL_ScaleModeLinear);
     // The renderer keeps its own copy; holding the decoded one too would
     // double the memory of every atlas.
     texture.releasePixels();
-    return {made, opaque};
 }
 
 // ---- RendererResources ---------------------------------------------------------

@@ -16,6 +16,8 @@ struct TextureSlot;
 struct UploadedTexture {
     SDL_Texture* texture = nullptr;  // null when the pixels cannot be read
     bool opaque = false;             // every pixel fully opaque: copies need no blending
+    int rowsIn = 0, rows = 0;        // an upload in bands is complete when every row is in
+    bool complete() const { return rowsIn >= rows; }
 };
 
 // Uploads a Texture2D's pixels into an SDL_Texture on first use (or ahead of
@@ -33,8 +35,11 @@ public:
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
+    // The texture ready to draw: uploaded now if it is not yet, the rest of
+    // it if it is only partly.
     UploadedTexture textureFor(Texture2D& texture);
     void uploadAhead(Texture2D& texture) override { textureFor(texture); }
+    bool uploadRows(Texture2D& texture, std::size_t bytes) override;
     bool holds(const Texture2D& texture) const override;
     std::size_t size() const { return slots_.size(); }
     Uint32 format() const { return format_; }
@@ -56,7 +61,8 @@ private:
         SDL_Color tint;
         SDL_Texture* made;
     };
-    UploadedTexture upload(Texture2D& texture);
+    UploadedTexture* uploadOf(Texture2D& texture);
+    void addRows(Texture2D& texture, UploadedTexture& uploaded, int rows);
     SDL_Texture* makeTinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color tint);
     SDL_Renderer* renderer_;
     bool smoothScaling_;

@@ -1,5 +1,6 @@
 package android.app;
 
+import android.content.ComponentCallbacks2;
 import android.content.Context;
 import android.content.Intent;
 import android.media.AudioManager;
@@ -16,7 +17,7 @@ import java.util.concurrent.TimeUnit;
 
 // The package's assets and files directory come from the system properties
 // "standin.assets" and "standin.files"; the UI thread is one thread of its own.
-public class Activity extends Context {
+public class Activity extends Context implements ComponentCallbacks2 {
     public static final String UI_THREAD_NAME = "standin-ui";
     private static final ExecutorService uiThread = Executors.newSingleThreadExecutor(r -> {
         Thread t = new Thread(r, UI_THREAD_NAME);
@@ -37,6 +38,9 @@ public class Activity extends Context {
     protected void onPause() {}
 
     protected void onResume() {}
+
+    @Override
+    public void onTrimMemory(int level) {}
 
     protected void onDestroy() {}
 

@@ -1,6 +1,7 @@
 package com.Quillfern.Dunmarrow;
 
 import android.app.Activity;
+import android.content.ComponentCallbacks2;
 import android.content.Context;
 import android.content.Intent;
 import android.media.AudioManager;
@@ -76,6 +77,14 @@ public class Dunmarrow extends Activity {
     protected void onResume() {
         super.onResume();
         view.onResume();
+    }
+
+    // Hidden, the game keeps what rebuilds its pictures quickly when the
+    // player comes straight back; short of memory, or cached, it lets it go.
+    @Override
+    public void onTrimMemory(int level) {
+        super.onTrimMemory(level);
+        if (level != ComponentCallbacks2.TRIM_MEMORY_UI_HIDDEN) view.releaseMemory();
     }
 
     @Override

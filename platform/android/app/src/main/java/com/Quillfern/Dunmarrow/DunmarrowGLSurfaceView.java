@@ -40,6 +40,11 @@ final class DunmarrowGLSurfaceView extends GLSurfaceView {
         queueEvent(renderer::handleResume);
     }
 
+    // The system is short of memory: the game frees what it can rebuild.
+    void releaseMemory() {
+        queueEvent(renderer::handleLowMemory);
+    }
+
     @Override
     public boolean onTouchEvent(MotionEvent event) {
         // Read everything now: the event is recycled once this returns.

@@ -42,6 +42,10 @@ final class DunmarrowRenderer implements GLSurfaceView.Renderer {
         nativeOnResume();
     }
 
+    void handleLowMemory() {
+        nativeOnLowMemory();
+    }
+
     static native void nativeInit(int width, int height);
 
     static native void nativeResize(int width, int height);
@@ -51,4 +55,6 @@ final class DunmarrowRenderer implements GLSurfaceView.Renderer {
     static native void nativeOnPause();
 
     static native void nativeOnResume();
+
+    static native void nativeOnLowMemory();
 }
