@@ -10,6 +10,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -223,6 +224,158 @@ bool foldLogAndStartOver(sqlite3* db, Waiting waiting) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Whole log frames
+//
+// A commit appends one frame to the write-ahead log for each page it changed:
+// a 24-byte header and the page, which SQLite hands to the file layer as two
+// writes. Machine-gun fire commits ten times a second, so the handler's
+// connections go through this thin layer over the default file layer, which
+// keeps a frame's header back until its page follows and writes the two as
+// one. Nothing can be lost by it: the commit returns only after its last
+// frame is written, and a header held back is written before anything else
+// touches the log (a read, a sync, a lock). Every other file, and the log's
+// other writes, pass straight through.
+class DBHandler::WholeFrames {
+public:
+    WholeFrames();
+    ~WholeFrames() { sqlite3_vfs_unregister(&vfs); }
+    WholeFrames(const WholeFrames&) = delete;
+    WholeFrames& operator=(const WholeFrames&) = delete;
+    const char* name() const { return vfsName.c_str(); }
+
+private:
+    static constexpr int kHeaderSize = 24;
+    struct LogFile {
+        sqlite3_file file;
+        // The layer below's file, which sits right behind this one.
+        sqlite3_file* below;
+        sqlite3_int64 heldAt;
+        bool holding;
+        unsigned char header[kHeaderSize];
+        // The header and its page side by side, grown to the page size once.
+        unsigned char* joined;
+        int joinedSize;
+    };
+    static constexpr std::size_t kBelowOffset =
+        (sizeof(LogFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+    // The default layer at the time of the call (a test's failing disk, say).
+    static sqlite3_vfs* layerBelow() { return sqlite3_vfs_find(nullptr); }
+    static LogFile* logOf(sqlite3_file* file) { return reinterpret_cast<LogFile*>(file); }
+    static int writeHeldHeader(LogFile* log);
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags);
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
+    static int close(sqlite3_file* file);
+    // Any other call on the log, once the header held back is written.
+    template <auto Method, typename... Args>
+    static int passOn(sqlite3_file* file, Args... args) {
+        LogFile* log = logOf(file);
+        if (const int held = writeHeldHeader(log); held != SQLITE_OK) return held;
+        return (log->below->pMethods->*Method)(log->below, args...);
+    }
+    static const sqlite3_io_methods kLogMethods;
+
+    std::string vfsName;
+    sqlite3_vfs vfs = {};
+};
+
+const sqlite3_io_methods DBHandler::WholeFrames::kLogMethods = {
+    1,
+    &WholeFrames::close,
+    &passOn<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    &WholeFrames::write,
+    &passOn<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    &passOn<&sqlite3_io_methods::xSync, int>,
+    &passOn<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    &passOn<&sqlite3_io_methods::xLock, int>,
+    &passOn<&sqlite3_io_methods::xUnlock, int>,
+    &passOn<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    &passOn<&sqlite3_io_methods::xFileControl, int, void*>,
+    &passOn<&sqlite3_io_methods::xSectorSize>,
+    &passOn<&sqlite3_io_methods::xDeviceCharacteristics>,
+    // A log has neither shared memory nor a memory map of its own.
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+DBHandler::WholeFrames::WholeFrames() : vfsName(engine::stringf("dunmarrow-%p", static_cast<void*>(this))) {
+    const sqlite3_vfs* below = layerBelow();
+    vfs = *below;
+    vfs.zName = vfsName.c_str();
+    vfs.pNext = nullptr;
+    vfs.szOsFile = static_cast<int>(kBelowOffset) + below->szOsFile;
+    vfs.xOpen = &WholeFrames::open;
+    // Every other call (access, delete, names, time) is the layer below's own.
+    sqlite3_vfs_register(&vfs, 0);
+}
+
+int DBHandler::WholeFrames::open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                                 int* outFlags) {
+    sqlite3_vfs* below = layerBelow();
+    if (!(flags & SQLITE_OPEN_WAL)) return below->xOpen(below, name, file, flags, outFlags);
+    // A default layer made since with larger files than there is room for.
+    if (static_cast<int>(kBelowOffset) + below->szOsFile > vfs->szOsFile) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    LogFile* log = logOf(file);
+    log->below = reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(file) + kBelowOffset);
+    log->below->pMethods = nullptr;
+    log->heldAt = 0;
+    log->holding = false;
+    log->joined = nullptr;
+    log->joinedSize = 0;
+    const int result = below->xOpen(below, name, log->below, flags, outFlags);
+    file->pMethods = log->below->pMethods ? &kLogMethods : nullptr;
+    return result;
+}
+
+int DBHandler::WholeFrames::writeHeldHeader(LogFile* log) {
+    if (!log->holding) return SQLITE_OK;
+    log->holding = false;
+    return log->below->pMethods->xWrite(log->below, log->header, kHeaderSize, log->heldAt);
+}
+
+int DBHandler::WholeFrames::write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    LogFile* log = logOf(file);
+    const int size = kHeaderSize + amount;
+    const bool itsPage = log->holding && offset == log->heldAt + kHeaderSize;
+    if (itsPage && size > log->joinedSize) {
+        if (auto* grown = static_cast<unsigned char*>(sqlite3_realloc(log->joined, size))) {
+            log->joined = grown;
+            log->joinedSize = size;
+        }
+    }
+    if (itsPage && size <= log->joinedSize) {
+        std::memcpy(log->joined, log->header, kHeaderSize);
+        std::memcpy(log->joined + kHeaderSize, data, static_cast<std::size_t>(amount));
+        log->holding = false;
+        return log->below->pMethods->xWrite(log->below, log->joined, size, log->heldAt);
+    }
+    if (const int held = writeHeldHeader(log); held != SQLITE_OK) return held;
+    if (amount == kHeaderSize) {
+        std::memcpy(log->header, data, kHeaderSize);
+        log->heldAt = offset;
+        log->holding = true;
+        return SQLITE_OK;
+    }
+    return log->below->pMethods->xWrite(log->below, data, amount, offset);
+}
+
+int DBHandler::WholeFrames::close(sqlite3_file* file) {
+    LogFile* log = logOf(file);
+    const int held = writeHeldHeader(log);
+    sqlite3_free(log->joined);
+    log->joined = nullptr;
+    const int closed = log->below->pMethods->xClose(log->below);
+    return held != SQLITE_OK ? held : closed;
+}
+
+// ---------------------------------------------------------------------------
 // The syncer
 //
 // A commit in write-ahead-log mode appends to the log; with normal syncing
@@ -245,7 +398,7 @@ bool foldLogAndStartOver(sqlite3* db, Waiting waiting) {
 class DBHandler::Syncer {
 public:
     // Null when the file cannot be opened a second time or no thread starts.
-    static std::unique_ptr<Syncer> start(const char* path);
+    static std::unique_ptr<Syncer> start(const char* path, const char* vfs);
     // The handler's commit hook (in place of SQLite's automatic checkpoint).
     static int onCommit(void* syncer, sqlite3*, const char*, int logFrames);
 
@@ -285,9 +438,9 @@ private:
     std::thread thread;
 };
 
-std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path) {
+std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path, const char* vfs) {
     sqlite3* connection = nullptr;
-    if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
         sqlite3_close(connection);
         return nullptr;
     }
@@ -414,7 +567,7 @@ DBHandler* DBHandler::sharedDBHandler() {
     return sharedHandler;
 }
 
-DBHandler::DBHandler() {
+DBHandler::DBHandler() : wholeFrames(std::make_unique<WholeFrames>()) {
     sharedHandler = this;
     db = nullptr;
     open();
@@ -459,7 +612,7 @@ void DBHandler::releaseTheFolder() {
 
 int DBHandler::openFile(const std::string& path, std::string& why) {
     close();
-    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wholeFrames->name());
     if (result == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // Reading the schema is what tells a database from any other file.
@@ -472,6 +625,7 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
         return SQLITE_ERROR;
     }
     if (result == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) result = SQLITE_READONLY;
+    if (result == SQLITE_OK) chooseSmallPages();
     if (result == SQLITE_OK && !useWriteAheadLog()) result = writeCheck();
     if (result == SQLITE_OK) result = runWhileBusy(db, "pragma synchronous=FULL");
     if (result != SQLITE_OK) why = whyFolderCannotBeWritten(path);
@@ -510,7 +664,7 @@ bool DBHandler::startSyncer() {
     // What an earlier session left is folded in and the log started here,
     // while the game opens: the syncer never writes unless the log grows long.
     foldLogAndStartOver(db, Waiting::Never);
-    syncer = Syncer::start(sqlite3_db_filename(db, "main"));
+    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name());
     if (!syncer) return false;
     if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {
         syncer.reset();
@@ -571,6 +725,15 @@ void DBHandler::openInMemoryCopyOf(const std::string& path) {
     copyFileAt(path, db);
     for (std::string table = tableWithoutTheGamesColumns(); !table.empty(); table = tableWithoutTheGamesColumns())
         if (runWhileBusy(db, ("drop table " + table).c_str()) != SQLITE_OK) break;
+}
+
+// A new file's pages. The game's two tables fit a few small pages, and every
+// bullet writes one whole page to the log: at 1 KB instead of SQLite's 4 KB,
+// a quarter of the copying and of the log's growth. Any SQLite reads a file of
+// either size; a save made before keeps its pages as they are.
+void DBHandler::chooseSmallPages() {
+    if (firstText(db, "pragma page_count") == "0")
+        runWhileBusy(db, ("pragma page_size=" + std::to_string(kPageSize)).c_str());
 }
 
 bool DBHandler::useWriteAheadLog() { return firstText(db, "pragma journal_mode=WAL") == "wal"; }
@@ -728,7 +891,8 @@ void DBHandler::followTheFile() {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     sqlite3* fresh = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wholeFrames->name()) !=
+            SQLITE_OK ||
         !copyDatabase(db, fresh)) {
         sqlite3_close(fresh);
         // The old file still takes the writes; the next write tries again.
