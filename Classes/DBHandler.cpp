@@ -661,15 +661,14 @@ std::string DBHandler::tableWithoutTheGamesColumns() {
 // keeps its rollback journal syncs each commit as it goes.
 bool DBHandler::startSyncer() {
     if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
+    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name());
+    if (syncer && runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) syncer.reset();
     // What an earlier session left is folded in and the log started here,
     // while the game opens: the syncer never writes unless the log grows long.
+    // The commit that starts the log over changes nothing, so with a syncer
+    // it does not wait for the disk itself.
     foldLogAndStartOver(db, Waiting::Never);
-    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name());
     if (!syncer) return false;
-    if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {
-        syncer.reset();
-        return false;
-    }
     sqlite3_wal_hook(db, &Syncer::onCommit, syncer.get());
     return true;
 }
