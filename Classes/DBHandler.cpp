@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -390,19 +391,22 @@ int DBHandler::WholeFrames::close(sqlite3_file* file) {
 // SQLite syncs the fresh log's header on the committing thread. So folding is
 // kept rare (folding after every commit would bring a sync per commit back to
 // the main thread), and after each fold the syncer starts the log over itself
-// with a commit that rewrites the database's user version unchanged; the
-// handler does the same when it opens the file.
+// with a commit that rewrites the database's user version unchanged. It also
+// does so first thing for a save opened with an earlier session's log (a new
+// log costs two waits for the disk, its header and its folder), while the
+// game goes on opening; the handler's first write waits for that if it comes
+// sooner.
 //
 // It touches nothing but its connection, so it may outlive the engine and be
 // stopped at any point of the process's end.
 class DBHandler::Syncer {
 public:
     // Null when the file cannot be opened a second time or no thread starts.
-    static std::unique_ptr<Syncer> start(const char* path, const char* vfs);
+    static std::unique_ptr<Syncer> start(const char* path, const char* vfs, bool startOver);
     // The handler's commit hook (in place of SQLite's automatic checkpoint).
     static int onCommit(void* syncer, sqlite3*, const char*, int logFrames);
 
-    explicit Syncer(sqlite3* connection);
+    Syncer(sqlite3* connection, bool startOver);
     Syncer(const Syncer&) = delete;
     Syncer& operator=(const Syncer&) = delete;
     // Syncs what is still pending, then ends the thread.
@@ -410,6 +414,8 @@ public:
     // Syncs every commit so far at once; false when that did not end within
     // `limit` (the sync still goes on).
     bool syncNow(std::chrono::milliseconds limit);
+    // Returns once the log the syncer starts over at its start is ready.
+    void awaitStartOver();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -435,10 +441,12 @@ private:
     int logFrames = 0;
     Clock::time_point due;
     Clock::duration retryDelay = kSyncDelay;
+    std::atomic<bool> startingOver;
+    std::condition_variable startedOver;
     std::thread thread;
 };
 
-std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path, const char* vfs) {
+std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path, const char* vfs, bool startOver) {
     sqlite3* connection = nullptr;
     if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
         sqlite3_close(connection);
@@ -455,7 +463,7 @@ std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path, co
         return nullptr;
     }
     try {
-        return std::make_unique<Syncer>(connection);
+        return std::make_unique<Syncer>(connection, startOver);
     } catch (const std::system_error&) {
         sqlite3_close(connection);
         return nullptr;
@@ -467,7 +475,14 @@ int DBHandler::Syncer::onCommit(void* syncer, sqlite3*, const char*, int logFram
     return SQLITE_OK;
 }
 
-DBHandler::Syncer::Syncer(sqlite3* connection) : db(connection), thread([this] { run(); }) {}
+DBHandler::Syncer::Syncer(sqlite3* connection, bool startOver)
+    : db(connection), startingOver(startOver), thread([this] { run(); }) {}
+
+void DBHandler::Syncer::awaitStartOver() {
+    if (!startingOver.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(mutex);
+    startedOver.wait(lock, [this] { return !startingOver.load(std::memory_order_acquire); });
+}
 
 DBHandler::Syncer::~Syncer() {
     {
@@ -510,6 +525,15 @@ bool DBHandler::Syncer::syncNow(std::chrono::milliseconds limit) {
 }
 
 void DBHandler::Syncer::run() {
+    if (startingOver.load(std::memory_order_acquire)) {
+        // Never waiting for a lock: another program's is for the game's first write to meet.
+        foldLogAndStartOver(db, Waiting::Never);
+        {
+            const std::lock_guard done(mutex);
+            startingOver.store(false, std::memory_order_release);
+        }
+        startedOver.notify_all();
+    }
     std::unique_lock lock(mutex);
     for (;;) {
         woken.wait(lock, [this] { return pending || stopping; });
@@ -661,14 +685,18 @@ std::string DBHandler::tableWithoutTheGamesColumns() {
 // keeps its rollback journal syncs each commit as it goes.
 bool DBHandler::startSyncer() {
     if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
-    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name());
+    // What an earlier session left is folded in and the log started over
+    // while the game opens (by the syncer, see above): the syncer never
+    // writes unless the log grows long. A new file gets its log from the
+    // launch's first write, here, at its own page size.
+    const bool newFile = firstText(db, "pragma page_count") == "0";
+    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name(), !newFile);
     if (syncer && runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) syncer.reset();
-    // What an earlier session left is folded in and the log started here,
-    // while the game opens: the syncer never writes unless the log grows long.
-    // The commit that starts the log over changes nothing, so with a syncer
-    // it does not wait for the disk itself.
-    foldLogAndStartOver(db, Waiting::Never);
-    if (!syncer) return false;
+    if (!syncer) {
+        foldLogAndStartOver(db, Waiting::Never);
+        return false;
+    }
+    if (newFile) foldLogAndStartOver(db, Waiting::Never);
     sqlite3_wal_hook(db, &Syncer::onCommit, syncer.get());
     return true;
 }
@@ -770,6 +798,7 @@ int DBHandler::run(const Statement& statement) {
     // An action takes the write lock at its first write: an action that
     // writes nothing leaves the file alone, and its commit never waits for
     // another program's lock.
+    if (syncer) syncer->awaitStartOver();
     if (actionDepth > 0) {
         takeWriteLock();
     } else if (savingToFile) {
@@ -874,6 +903,7 @@ void DBHandler::beginAction(bool readsWhatItWrites) {
 // writes back: from here on no other program writes until it commits.
 void DBHandler::takeWriteLock() {
     if (!savingToFile || !sqlite3_get_autocommit(db)) return;
+    if (syncer) syncer->awaitStartOver();
     followTheFile();
     if (const int begun = runHere({"begin immediate", {}}); isFileFailure(begun)) goOnInMemory(begun);
 }
@@ -1124,13 +1154,14 @@ void DBHandler::close() {
     // A last try for progress still waiting in memory.
     if (fileDb) saveToFileAgain();
     forgetPrepared();
-    // The syncer goes first: the last connection to close folds the log into
-    // the database.
-    stopSyncer();
     if (fileDb) sqlite3_close(fileDb);
     fileDb = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
+    // The syncer's connection goes last: the last connection to close folds
+    // the log into the database, and the syncer's has synced the log before
+    // (a connection's first sync of a new log syncs its folder as well).
+    syncer.reset();
     savingToFile = false;
     actionDepth = 0;
     action.clear();
