@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -223,6 +225,158 @@ bool foldLogAndStartOver(sqlite3* db, Waiting waiting) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Whole log frames
+//
+// A commit appends one frame to the write-ahead log for each page it changed:
+// a 24-byte header and the page, which SQLite hands to the file layer as two
+// writes. Machine-gun fire commits ten times a second, so the handler's
+// connections go through this thin layer over the default file layer, which
+// keeps a frame's header back until its page follows and writes the two as
+// one. Nothing can be lost by it: the commit returns only after its last
+// frame is written, and a header held back is written before anything else
+// touches the log (a read, a sync, a lock). Every other file, and the log's
+// other writes, pass straight through.
+class DBHandler::WholeFrames {
+public:
+    WholeFrames();
+    ~WholeFrames() { sqlite3_vfs_unregister(&vfs); }
+    WholeFrames(const WholeFrames&) = delete;
+    WholeFrames& operator=(const WholeFrames&) = delete;
+    const char* name() const { return vfsName.c_str(); }
+
+private:
+    static constexpr int kHeaderSize = 24;
+    struct LogFile {
+        sqlite3_file file;
+        // The layer below's file, which sits right behind this one.
+        sqlite3_file* below;
+        sqlite3_int64 heldAt;
+        bool holding;
+        unsigned char header[kHeaderSize];
+        // The header and its page side by side, grown to the page size once.
+        unsigned char* joined;
+        int joinedSize;
+    };
+    static constexpr std::size_t kBelowOffset =
+        (sizeof(LogFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+    // The default layer at the time of the call (a test's failing disk, say).
+    static sqlite3_vfs* layerBelow() { return sqlite3_vfs_find(nullptr); }
+    static LogFile* logOf(sqlite3_file* file) { return reinterpret_cast<LogFile*>(file); }
+    static int writeHeldHeader(LogFile* log);
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags);
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
+    static int close(sqlite3_file* file);
+    // Any other call on the log, once the header held back is written.
+    template <auto Method, typename... Args>
+    static int passOn(sqlite3_file* file, Args... args) {
+        LogFile* log = logOf(file);
+        if (const int held = writeHeldHeader(log); held != SQLITE_OK) return held;
+        return (log->below->pMethods->*Method)(log->below, args...);
+    }
+    static const sqlite3_io_methods kLogMethods;
+
+    std::string vfsName;
+    sqlite3_vfs vfs = {};
+};
+
+const sqlite3_io_methods DBHandler::WholeFrames::kLogMethods = {
+    1,
+    &WholeFrames::close,
+    &passOn<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    &WholeFrames::write,
+    &passOn<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    &passOn<&sqlite3_io_methods::xSync, int>,
+    &passOn<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    &passOn<&sqlite3_io_methods::xLock, int>,
+    &passOn<&sqlite3_io_methods::xUnlock, int>,
+    &passOn<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    &passOn<&sqlite3_io_methods::xFileControl, int, void*>,
+    &passOn<&sqlite3_io_methods::xSectorSize>,
+    &passOn<&sqlite3_io_methods::xDeviceCharacteristics>,
+    // A log has neither shared memory nor a memory map of its own.
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+DBHandler::WholeFrames::WholeFrames() : vfsName(engine::stringf("dunmarrow-%p", static_cast<void*>(this))) {
+    const sqlite3_vfs* below = layerBelow();
+    vfs = *below;
+    vfs.zName = vfsName.c_str();
+    vfs.pNext = nullptr;
+    vfs.szOsFile = static_cast<int>(kBelowOffset) + below->szOsFile;
+    vfs.xOpen = &WholeFrames::open;
+    // Every other call (access, delete, names, time) is the layer below's own.
+    sqlite3_vfs_register(&vfs, 0);
+}
+
+int DBHandler::WholeFrames::open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                                 int* outFlags) {
+    sqlite3_vfs* below = layerBelow();
+    if (!(flags & SQLITE_OPEN_WAL)) return below->xOpen(below, name, file, flags, outFlags);
+    // A default layer made since with larger files than there is room for.
+    if (static_cast<int>(kBelowOffset) + below->szOsFile > vfs->szOsFile) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    LogFile* log = logOf(file);
+    log->below = reinterpret_cast<sqlite3_file*>(reinterpret_cast<unsigned char*>(file) + kBelowOffset);
+    log->below->pMethods = nullptr;
+    log->heldAt = 0;
+    log->holding = false;
+    log->joined = nullptr;
+    log->joinedSize = 0;
+    const int result = below->xOpen(below, name, log->below, flags, outFlags);
+    file->pMethods = log->below->pMethods ? &kLogMethods : nullptr;
+    return result;
+}
+
+int DBHandler::WholeFrames::writeHeldHeader(LogFile* log) {
+    if (!log->holding) return SQLITE_OK;
+    log->holding = false;
+    return log->below->pMethods->xWrite(log->below, log->header, kHeaderSize, log->heldAt);
+}
+
+int DBHandler::WholeFrames::write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    LogFile* log = logOf(file);
+    const int size = kHeaderSize + amount;
+    const bool itsPage = log->holding && offset == log->heldAt + kHeaderSize;
+    if (itsPage && size > log->joinedSize) {
+        if (auto* grown = static_cast<unsigned char*>(sqlite3_realloc(log->joined, size))) {
+            log->joined = grown;
+            log->joinedSize = size;
+        }
+    }
+    if (itsPage && size <= log->joinedSize) {
+        std::memcpy(log->joined, log->header, kHeaderSize);
+        std::memcpy(log->joined + kHeaderSize, data, static_cast<std::size_t>(amount));
+        log->holding = false;
+        return log->below->pMethods->xWrite(log->below, log->joined, size, log->heldAt);
+    }
+    if (const int held = writeHeldHeader(log); held != SQLITE_OK) return held;
+    if (amount == kHeaderSize) {
+        std::memcpy(log->header, data, kHeaderSize);
+        log->heldAt = offset;
+        log->holding = true;
+        return SQLITE_OK;
+    }
+    return log->below->pMethods->xWrite(log->below, data, amount, offset);
+}
+
+int DBHandler::WholeFrames::close(sqlite3_file* file) {
+    LogFile* log = logOf(file);
+    const int held = writeHeldHeader(log);
+    sqlite3_free(log->joined);
+    log->joined = nullptr;
+    const int closed = log->below->pMethods->xClose(log->below);
+    return held != SQLITE_OK ? held : closed;
+}
+
+// ---------------------------------------------------------------------------
 // The syncer
 //
 // A commit in write-ahead-log mode appends to the log; with normal syncing
@@ -237,19 +391,22 @@ bool foldLogAndStartOver(sqlite3* db, Waiting waiting) {
 // SQLite syncs the fresh log's header on the committing thread. So folding is
 // kept rare (folding after every commit would bring a sync per commit back to
 // the main thread), and after each fold the syncer starts the log over itself
-// with a commit that rewrites the database's user version unchanged; the
-// handler does the same when it opens the file.
+// with a commit that rewrites the database's user version unchanged. It also
+// does so first thing for a save opened with an earlier session's log (a new
+// log costs two waits for the disk, its header and its folder), while the
+// game goes on opening; the handler's first write waits for that if it comes
+// sooner.
 //
 // It touches nothing but its connection, so it may outlive the engine and be
 // stopped at any point of the process's end.
 class DBHandler::Syncer {
 public:
     // Null when the file cannot be opened a second time or no thread starts.
-    static std::unique_ptr<Syncer> start(const char* path);
+    static std::unique_ptr<Syncer> start(const char* path, const char* vfs, bool startOver);
     // The handler's commit hook (in place of SQLite's automatic checkpoint).
     static int onCommit(void* syncer, sqlite3*, const char*, int logFrames);
 
-    explicit Syncer(sqlite3* connection);
+    Syncer(sqlite3* connection, bool startOver);
     Syncer(const Syncer&) = delete;
     Syncer& operator=(const Syncer&) = delete;
     // Syncs what is still pending, then ends the thread.
@@ -257,6 +414,8 @@ public:
     // Syncs every commit so far at once; false when that did not end within
     // `limit` (the sync still goes on).
     bool syncNow(std::chrono::milliseconds limit);
+    // Returns once the log the syncer starts over at its start is ready.
+    void awaitStartOver();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -282,12 +441,14 @@ private:
     int logFrames = 0;
     Clock::time_point due;
     Clock::duration retryDelay = kSyncDelay;
+    std::atomic<bool> startingOver;
+    std::condition_variable startedOver;
     std::thread thread;
 };
 
-std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path) {
+std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path, const char* vfs, bool startOver) {
     sqlite3* connection = nullptr;
-    if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (!path || !*path || sqlite3_open_v2(path, &connection, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
         sqlite3_close(connection);
         return nullptr;
     }
@@ -302,7 +463,7 @@ std::unique_ptr<DBHandler::Syncer> DBHandler::Syncer::start(const char* path) {
         return nullptr;
     }
     try {
-        return std::make_unique<Syncer>(connection);
+        return std::make_unique<Syncer>(connection, startOver);
     } catch (const std::system_error&) {
         sqlite3_close(connection);
         return nullptr;
@@ -314,7 +475,14 @@ int DBHandler::Syncer::onCommit(void* syncer, sqlite3*, const char*, int logFram
     return SQLITE_OK;
 }
 
-DBHandler::Syncer::Syncer(sqlite3* connection) : db(connection), thread([this] { run(); }) {}
+DBHandler::Syncer::Syncer(sqlite3* connection, bool startOver)
+    : db(connection), startingOver(startOver), thread([this] { run(); }) {}
+
+void DBHandler::Syncer::awaitStartOver() {
+    if (!startingOver.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(mutex);
+    startedOver.wait(lock, [this] { return !startingOver.load(std::memory_order_acquire); });
+}
 
 DBHandler::Syncer::~Syncer() {
     {
@@ -357,6 +525,15 @@ bool DBHandler::Syncer::syncNow(std::chrono::milliseconds limit) {
 }
 
 void DBHandler::Syncer::run() {
+    if (startingOver.load(std::memory_order_acquire)) {
+        // Never waiting for a lock: another program's is for the game's first write to meet.
+        foldLogAndStartOver(db, Waiting::Never);
+        {
+            const std::lock_guard done(mutex);
+            startingOver.store(false, std::memory_order_release);
+        }
+        startedOver.notify_all();
+    }
     std::unique_lock lock(mutex);
     for (;;) {
         woken.wait(lock, [this] { return pending || stopping; });
@@ -414,7 +591,7 @@ DBHandler* DBHandler::sharedDBHandler() {
     return sharedHandler;
 }
 
-DBHandler::DBHandler() {
+DBHandler::DBHandler() : wholeFrames(std::make_unique<WholeFrames>()) {
     sharedHandler = this;
     db = nullptr;
     open();
@@ -459,7 +636,7 @@ void DBHandler::releaseTheFolder() {
 
 int DBHandler::openFile(const std::string& path, std::string& why) {
     close();
-    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wholeFrames->name());
     if (result == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // Reading the schema is what tells a database from any other file.
@@ -472,6 +649,7 @@ int DBHandler::openFile(const std::string& path, std::string& why) {
         return SQLITE_ERROR;
     }
     if (result == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) result = SQLITE_READONLY;
+    if (result == SQLITE_OK) chooseSmallPages();
     if (result == SQLITE_OK && !useWriteAheadLog()) result = writeCheck();
     if (result == SQLITE_OK) result = runWhileBusy(db, "pragma synchronous=FULL");
     if (result != SQLITE_OK) why = whyFolderCannotBeWritten(path);
@@ -507,15 +685,18 @@ std::string DBHandler::tableWithoutTheGamesColumns() {
 // keeps its rollback journal syncs each commit as it goes.
 bool DBHandler::startSyncer() {
     if (syncer || !savingToFile || firstText(db, "pragma journal_mode") != "wal") return false;
-    // What an earlier session left is folded in and the log started here,
-    // while the game opens: the syncer never writes unless the log grows long.
-    foldLogAndStartOver(db, Waiting::Never);
-    syncer = Syncer::start(sqlite3_db_filename(db, "main"));
-    if (!syncer) return false;
-    if (runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) {
-        syncer.reset();
+    // What an earlier session left is folded in and the log started over
+    // while the game opens (by the syncer, see above): the syncer never
+    // writes unless the log grows long. A new file gets its log from the
+    // launch's first write, here, at its own page size.
+    const bool newFile = firstText(db, "pragma page_count") == "0";
+    syncer = Syncer::start(sqlite3_db_filename(db, "main"), wholeFrames->name(), !newFile);
+    if (syncer && runWhileBusy(db, "pragma synchronous=NORMAL") != SQLITE_OK) syncer.reset();
+    if (!syncer) {
+        foldLogAndStartOver(db, Waiting::Never);
         return false;
     }
+    if (newFile) foldLogAndStartOver(db, Waiting::Never);
     sqlite3_wal_hook(db, &Syncer::onCommit, syncer.get());
     return true;
 }
@@ -573,6 +754,15 @@ void DBHandler::openInMemoryCopyOf(const std::string& path) {
         if (runWhileBusy(db, ("drop table " + table).c_str()) != SQLITE_OK) break;
 }
 
+// A new file's pages. The game's two tables fit a few small pages, and every
+// bullet writes one whole page to the log: at 1 KB instead of SQLite's 4 KB,
+// a quarter of the copying and of the log's growth. Any SQLite reads a file of
+// either size; a save made before keeps its pages as they are.
+void DBHandler::chooseSmallPages() {
+    if (firstText(db, "pragma page_count") == "0")
+        runWhileBusy(db, ("pragma page_size=" + std::to_string(kPageSize)).c_str());
+}
+
 bool DBHandler::useWriteAheadLog() { return firstText(db, "pragma journal_mode=WAL") == "wal"; }
 
 // For a file that keeps its rollback journal: whether a journal can be made
@@ -608,6 +798,7 @@ int DBHandler::run(const Statement& statement) {
     // An action takes the write lock at its first write: an action that
     // writes nothing leaves the file alone, and its commit never waits for
     // another program's lock.
+    if (syncer) syncer->awaitStartOver();
     if (actionDepth > 0) {
         takeWriteLock();
     } else if (savingToFile) {
@@ -712,6 +903,7 @@ void DBHandler::beginAction(bool readsWhatItWrites) {
 // writes back: from here on no other program writes until it commits.
 void DBHandler::takeWriteLock() {
     if (!savingToFile || !sqlite3_get_autocommit(db)) return;
+    if (syncer) syncer->awaitStartOver();
     followTheFile();
     if (const int begun = runHere({"begin immediate", {}}); isFileFailure(begun)) goOnInMemory(begun);
 }
@@ -728,7 +920,8 @@ void DBHandler::followTheFile() {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     sqlite3* fresh = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, wholeFrames->name()) !=
+            SQLITE_OK ||
         !copyDatabase(db, fresh)) {
         sqlite3_close(fresh);
         // The old file still takes the writes; the next write tries again.
@@ -961,13 +1154,14 @@ void DBHandler::close() {
     // A last try for progress still waiting in memory.
     if (fileDb) saveToFileAgain();
     forgetPrepared();
-    // The syncer goes first: the last connection to close folds the log into
-    // the database.
-    stopSyncer();
     if (fileDb) sqlite3_close(fileDb);
     fileDb = nullptr;
     if (db) sqlite3_close(db);
     db = nullptr;
+    // The syncer's connection goes last: the last connection to close folds
+    // the log into the database, and the syncer's has synced the log before
+    // (a connection's first sync of a new log syncs its folder as well).
+    syncer.reset();
     savingToFile = false;
     actionDepth = 0;
     action.clear();

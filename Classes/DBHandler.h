@@ -140,6 +140,7 @@ public:
 
 private:
     class Syncer;
+    class WholeFrames;
     // A statement as the handler runs it: its text (with a ? for each %d of a
     // format) and the values bound to it.
     struct Statement {
@@ -147,11 +148,14 @@ private:
         std::vector<int> values;
     };
 
+    // The page size of a new save, in bytes.
+    static constexpr int kPageSize = 1024;
     // Statements kept parsed at most (the game repeats far fewer texts).
     static constexpr std::size_t kPreparedKept = 64;
 
     int openFile(const std::string& path, std::string& why);
     void openInMemoryCopyOf(const std::string& path);
+    void chooseSmallPages();
     bool useWriteAheadLog();
     int writeCheck();
     std::string tableWithoutTheGamesColumns();
@@ -181,6 +185,8 @@ private:
     sqlite3* db = nullptr;
     bool savingToFile = false;
     std::unique_ptr<Syncer> syncer;
+    // The file layer of this handler's connections to the file (see the source).
+    std::unique_ptr<WholeFrames> wholeFrames;
     // The file's connection while the progress waits in memory (db is then
     // the copy in memory); null otherwise.
     sqlite3* fileDb = nullptr;

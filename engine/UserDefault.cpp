@@ -173,10 +173,12 @@ void UserDefault::load() {
     }
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
         values_[e->Name()] = e->GetText() != nullptr ? e->GetText() : "";
+    fileHoldsValues_ = true;
 }
 
 void UserDefault::save() {
     const std::string path = filePath();
+    fileHoldsValues_ = false;
     if (values_.size() > kKeysWrittenAtOnce) {
         if (!writer_) writer_ = std::make_unique<Writer>();
         if (const int error = writer_->takeFailure(); error != 0) tellWriteFailure(path, error);
@@ -195,7 +197,10 @@ void UserDefault::save() {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    if (writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)))) return;
+    if (writeAtomically(path, std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1)))) {
+        fileHoldsValues_ = true;
+        return;
+    }
     tellWriteFailure(path, errno);
 }
 
@@ -259,6 +264,10 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     load();
     if (!isStorableKey(key)) log("settings key \"%s\" cannot be stored in the settings file", key.c_str());
+    // The launch stores every switch as it is: no need to write the file
+    // again (and wait for the disk) when it says so already.
+    if (const auto known = values_.find(key); fileHoldsValues_ && known != values_.end() && known->second == value)
+        return;
     if (setSinceLaunch_.insert(key).second && values_.count(key) != 0) keptTextStale_ = true;
     values_[key] = value;
     save();

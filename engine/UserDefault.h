@@ -46,6 +46,9 @@ private:
     void tellWriteFailure(const std::string& path, int error);
     bool loaded_ = false;
     bool toldWriteFailure_ = false;
+    // The file is known to hold values_ as they are (read from it, or
+    // written whole since).
+    bool fileHoldsValues_ = false;
     std::map<std::string, std::string> values_;
     // For a large store: the keys set since launch, and the others as text.
     std::set<std::string> setSinceLaunch_;

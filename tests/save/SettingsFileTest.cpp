@@ -1,8 +1,11 @@
 // A settings file that other programs filled with keys of their own: every
 // key is kept through the game's own writes, and a large file is written
-// off the main thread (flush waits for it).
+// off the main thread (flush waits for it). A value the file holds already
+// is not written again, unless writing it failed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "GameHarness.h"
@@ -41,6 +44,38 @@ TEST(SettingsFile, ForeignKeysSurviveTheGamesWritesOfALargeFile) {
     EXPECT_EQ(reread.getStringForKey("otherText"), "a & b <c>");
     for (const int i : {0, 1, kForeignKeys / 2, kForeignKeys - 1})
         EXPECT_EQ(reread.getIntegerForKey("other" + std::to_string(i), -1), i * 7) << i;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(SettingsFile, AValueTheFileHoldsIsWrittenOnlyAfterItsWriteFailed) {
+    GameHarness h;
+    const std::string path = h.dataDir() + "UserDefault.xml";
+    writeFile(path,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n<hasMusic>true</hasMusic>\n"
+              "<hasEffect>true</hasEffect>\n<hasVibration>true</hasVibration>\n</userDefaultRoot>\n");
+    const ino_t asWritten = inodeOf(path);
+    ASSERT_NE(asWritten, 0u);
+    // The launch stores every switch; each is what the file says already.
+    h.launch();
+    EXPECT_EQ(inodeOf(path), asWritten);
+
+    // The file is written by a rename, which a folder of the temporary
+    // file's name makes fail; the same value set again once it is gone is
+    // then written.
+    auto& store = engine::UserDefault::instance();
+    std::filesystem::create_directory(path + ".tmp");
+    store.setBoolForKey("hasEffect", false);
+    EXPECT_EQ(inodeOf(path), asWritten);
+    std::filesystem::remove(path + ".tmp");
+    store.setBoolForKey("hasEffect", false);
+    EXPECT_NE(readFile(path).find("<hasEffect>false</hasEffect>"), std::string::npos);
+    const ino_t rewritten = inodeOf(path);
+    store.setBoolForKey("hasEffect", false);
+    EXPECT_EQ(inodeOf(path), rewritten);
 }
 
 }  // namespace

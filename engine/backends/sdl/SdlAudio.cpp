@@ -12,12 +12,70 @@ namespace engine::sdl {
 
 namespace {
 
+// SDL_mixer and the decoders it brings with it (dozens of libraries) are
+// loaded when a device is first opened, not as the program starts: a headless
+// run plays no sound and does not pay for loading them. Once loaded, the
+// library stays for the rest of the process, as a linked one would.
+struct Mixer {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadMUSType_RW) LoadMUSType_RW = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&Mix_PausedMusic) PausedMusic = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+};
+
+template <typename Function>
+bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+    return function != nullptr;
+}
+
+Mixer loadMixer() {
+    Mixer m;
+    void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!library) return {};
+    const bool complete =
+        find(library, "Mix_Init", m.Init) && find(library, "Mix_Quit", m.Quit) &&
+        find(library, "Mix_OpenAudio", m.OpenAudio) && find(library, "Mix_CloseAudio", m.CloseAudio) &&
+        find(library, "Mix_AllocateChannels", m.AllocateChannels) &&
+        find(library, "Mix_LoadMUSType_RW", m.LoadMUSType_RW) && find(library, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+        find(library, "Mix_FreeMusic", m.FreeMusic) && find(library, "Mix_FreeChunk", m.FreeChunk) &&
+        find(library, "Mix_PlayMusic", m.PlayMusic) && find(library, "Mix_HaltMusic", m.HaltMusic) &&
+        find(library, "Mix_PauseMusic", m.PauseMusic) && find(library, "Mix_ResumeMusic", m.ResumeMusic) &&
+        find(library, "Mix_PausedMusic", m.PausedMusic) && find(library, "Mix_PlayingMusic", m.PlayingMusic) &&
+        find(library, "Mix_PlayChannel", m.PlayChannel) && find(library, "Mix_HaltChannel", m.HaltChannel) &&
+        find(library, "Mix_Playing", m.Playing);
+    return complete ? m : Mixer{};
+}
+
+// Null when SDL_mixer cannot be loaded (SDL says why).
+const Mixer* mixer() {
+    static const Mixer loaded = loadMixer();
+    return loaded.Init ? &loaded : nullptr;
+}
+
+const Mixer& mix() { return *mixer(); }
+
 bool openDevice(int& decoders) {
     const QuietStderr quiet;  // ALSA reports a missing card on stderr by itself
+    if (!mixer()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    decoders = Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
-    if (decoders) Mix_Quit();
+    decoders = mix().Init(MIX_INIT_MP3);
+    if (mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
+    if (decoders) mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -46,7 +104,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open() {
     if (!(decoders & MIX_INIT_MP3)) log("no MP3 decoder in SDL_mixer: music and effects stay silent");
     auto audio = std::make_unique<MixerAudio>();
     audio->open_ = true;
-    Mix_AllocateChannels(kChannels);
+    mix().AllocateChannels(kChannels);
     return audio;
 }
 
@@ -55,12 +113,12 @@ MixerAudio::~MixerAudio() { shutdown(); }
 void MixerAudio::shutdown() {
     if (!open_) return;
     open_ = false;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    mix().HaltMusic();
+    mix().HaltChannel(-1);
     music_.clear();
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().CloseAudio();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -74,8 +132,10 @@ std::string MixerAudio::locate(const std::string& path) {
     return FileUtils::instance().fullPathForFilename(path);
 }
 
+void MixerAudio::FreeChunk::operator()(Mix_Chunk* c) const { mix().FreeChunk(c); }
+
 MixerAudio::OpenMusic::~OpenMusic() {
-    if (music) Mix_FreeMusic(music);
+    if (music) mix().FreeMusic(music);
     if (stream) SDL_RWclose(stream);
 }
 
@@ -87,7 +147,7 @@ Mix_Music* MixerAudio::music(const std::string& path) {
     Mix_Music* loaded = nullptr;
     if (stream) {
         const QuietStderr quiet;  // decoders describe broken files at length
-        loaded = Mix_LoadMUSType_RW(stream, musicTypeOf(file), 0);
+        loaded = mix().LoadMUSType_RW(stream, musicTypeOf(file), 0);
     }
     if (!loaded) {
         reportOnce(path, file.empty() ? "no such file" : Mix_GetError());
@@ -106,7 +166,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     Mix_Chunk* loaded = nullptr;
     if (stream) {
         const QuietStderr quiet;
-        loaded = Mix_LoadWAV_RW(stream, 0);  // decodes the whole file now
+        loaded = mix().LoadWAV_RW(stream, 0);  // decodes the whole file now
         SDL_RWclose(stream);
     }
     if (!loaded) reportOnce(path, file.empty() ? "no such file" : Mix_GetError());
@@ -120,28 +180,28 @@ void MixerAudio::preloadMusic(const std::string& path) {
 
 void MixerAudio::playMusic(const std::string& path, bool loop) {
     if (!open_) return;
-    if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 0);
+    if (Mix_Music* m = music(path)) mix().PlayMusic(m, loop ? -1 : 0);
 }
 
 void MixerAudio::stopMusic() {
-    if (open_) Mix_HaltMusic();
+    if (open_) mix().HaltMusic();
 }
 
 void MixerAudio::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_) mix().PauseMusic();
 }
 
 void MixerAudio::resumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix().ResumeMusic();
 }
 
-bool MixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool MixerAudio::isMusicPlaying() const { return open_ && mix().PlayingMusic() && !mix().PausedMusic(); }
 
 void MixerAudio::playEffect(unsigned id, const std::string& path, bool loop) {
     if (!open_) return;
     Mix_Chunk* c = chunk(path);
     if (!c) return;
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    const int channel = mix().PlayChannel(-1, c, loop ? -1 : 0);
     if (channel >= 0 && channel < kChannels) channelOwner_[static_cast<std::size_t>(channel)] = id;
     // No free channel: the effect is dropped, as on a busy phone mixer.
 }
@@ -153,21 +213,21 @@ void MixerAudio::stopEffect(unsigned id) {
     for (int channel = 0; channel < kChannels; ++channel) {
         auto& owner = channelOwner_[static_cast<std::size_t>(channel)];
         if (owner != id) continue;
-        if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+        if (mix().Playing(channel)) mix().HaltChannel(channel);
         owner = 0;
     }
 }
 
 void MixerAudio::stopAllEffects() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
 }
 
 bool MixerAudio::isEffectPlaying(unsigned id) const {
     if (!open_ || id == 0) return false;
     for (int channel = 0; channel < kChannels; ++channel)
-        if (channelOwner_[static_cast<std::size_t>(channel)] == id && Mix_Playing(channel)) return true;
+        if (channelOwner_[static_cast<std::size_t>(channel)] == id && mix().Playing(channel)) return true;
     return false;
 }
 

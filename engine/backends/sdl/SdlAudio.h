@@ -57,7 +57,7 @@ private:
         ~OpenMusic();
     };
     struct FreeChunk {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        void operator()(Mix_Chunk* c) const;
     };
     bool open_ = false;
     std::map<std::string, OpenMusic> music_;  // null music: unplayable
