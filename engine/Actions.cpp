@@ -447,8 +447,7 @@ struct ActionManager::Impl {
     // more than everything else in the frame. Whatever starts or stops the
     // leaf, as moving on to a sequence's next step does, clears its mark.
     void step(ActionEntry& entry, double dt) {
-        if (ActionInterval* leaf = entry.leaf;
-            leaf != nullptr && leaf->steppedBy_ == &entry && leaf->runsOnAfter(dt)) {
+        if (ActionInterval* leaf = entry.leaf; leaf != nullptr && leaf->steppedBy_ == &entry && leaf->runsOnAfter(dt)) {
             leaf->step(dt);
             return;
         }
@@ -476,7 +475,8 @@ ActionManager::~ActionManager() = default;
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr) return;
     ActionTargetState& state = impl_->targets.stateOf(target);
-    ActionEntry* entry = impl_->entries.add(ActionEntry{RefPtr<Action>(action), nullptr, target, &state, state.runnable()});
+    ActionEntry* entry =
+        impl_->entries.add(ActionEntry{RefPtr<Action>(action), nullptr, target, &state, state.runnable()});
     state.entries.push_back(entry);
     if (paused) Impl::passRunState(impl_->targets.pause(target));
     action->startWithTarget(target);
