@@ -17,6 +17,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 // Restarts of a very short inner action within one frame are capped.
 constexpr int kMaxRestartsPerStep = 1000;
+constexpr std::ptrdiff_t kCacheLine = 64;
 
 Vec2 cubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float u = 1.0f - t;
@@ -540,8 +541,11 @@ void ActionManager::tick(double dt) {
             if (entry.runnable) impl_->step(entry, dt);
         },
         [](const ActionEntry& ahead) {
-            // Only hints: what a removed entry points to may be gone.
-            __builtin_prefetch(ahead.leaf != nullptr ? ahead.leaf : ahead.action.get());
+            // Only hints: what a removed entry points to may be gone. A timed
+            // action's step reads about 80 bytes of it, two cache lines.
+            const auto* first = reinterpret_cast<const char*>(ahead.leaf != nullptr ? ahead.leaf : ahead.action.get());
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + kCacheLine);
             __builtin_prefetch(ahead.target);
         });
 }
