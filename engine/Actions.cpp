@@ -17,6 +17,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 // Restarts of a very short inner action within one frame are capped.
 constexpr int kMaxRestartsPerStep = 1000;
+constexpr std::ptrdiff_t kCacheLine = 64;
 
 Vec2 cubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float u = 1.0f - t;
@@ -29,9 +30,19 @@ Vec2 cubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
 
 Action::~Action() = default;
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    // Called first by every start, while this action (a sequence, a repeat)
+    // still leads to the leaf it ran before: that leaf is no longer stepped alone.
+    if (ActionInterval* leaf = runningLeaf()) leaf->steppedBy_ = nullptr;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+    steppedBy_ = nullptr;
+}
+
+bool ActionInterval::finishesAt(double elapsed) const { return elapsed >= duration_ - kTimeEpsilon; }
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -47,7 +58,7 @@ double ActionInterval::step(double dt) {
         return dt;
     }
     elapsed_ += dt;
-    if (elapsed_ >= duration_ - kTimeEpsilon) {
+    if (finishesAt(elapsed_)) {
         done_ = true;
         update(1.0f);
         return std::max(0.0, elapsed_ - duration_);
@@ -231,6 +242,8 @@ double Sequence::step(double dt) {
 
 bool Sequence::isDone() const { return started_ && current_ >= actions_.size(); }
 
+ActionInterval* Sequence::runningLeaf() { return currentAction_ == nullptr ? nullptr : currentAction_->runningLeaf(); }
+
 void Sequence::stop() {
     if (started_ && current_ < actions_.size()) actions_[current_]->stop();
     Action::stop();
@@ -391,10 +404,16 @@ namespace {
 
 struct ActionTargetState;
 
+// Whether the node may run is copied in whenever it changes, so the walk
+// need not visit the node's state.
 struct ActionEntry {
     RefPtr<Action> action;
-    Node* target;
-    ActionTargetState* state;  // valid only while !removed
+    // The timed action at the bottom of `action` that its next step reaches
+    // first (see Action::runningLeaf), or null; retained through `action`.
+    ActionInterval* leaf = nullptr;
+    Node* target = nullptr;
+    ActionTargetState* state = nullptr;  // valid only while !removed
+    bool runnable = false;
     bool removed = false;
 };
 
@@ -416,6 +435,38 @@ struct ActionManager::Impl {
         std::erase(entry->state->entries, entry);
         if (stopIt && !entry->action->isDone()) entry->action->stop();
     }
+
+    static void followLeaf(ActionEntry& entry) {
+        entry.leaf = entry.action->runningLeaf();
+        if (entry.leaf != nullptr) entry.leaf->steppedBy_ = &entry;
+    }
+
+    // In most frames an entry's step only advances the timed action at the
+    // bottom of its sequences and repeats, which pass the step on and have
+    // nothing to do until that action finishes. Those frames step it alone:
+    // with tens of thousands of nodes, visiting the actions around it costs
+    // more than everything else in the frame. Whatever starts or stops the
+    // leaf, as moving on to a sequence's next step does, clears its mark.
+    void step(ActionEntry& entry, double dt) {
+        if (ActionInterval* leaf = entry.leaf; leaf != nullptr && leaf->steppedBy_ == &entry && leaf->runsOnAfter(dt)) {
+            leaf->step(dt);
+            return;
+        }
+        Action* action = entry.action.get();
+        action->step(dt);
+        if (entry.removed) return;
+        if (action->isDone()) {
+            remove(&entry, false);
+            action->stop();
+            return;
+        }
+        followLeaf(entry);
+    }
+
+    static void passRunState(ActionTargetState* state) {
+        if (state == nullptr) return;
+        for (ActionEntry* entry : state->entries) entry->runnable = state->runnable();
+    }
 };
 
 ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
@@ -425,9 +476,12 @@ ActionManager::~ActionManager() = default;
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr) return;
     ActionTargetState& state = impl_->targets.stateOf(target);
-    if (paused) state.paused = true;
-    state.entries.push_back(impl_->entries.add(ActionEntry{RefPtr<Action>(action), target, &state}));
+    ActionEntry* entry =
+        impl_->entries.add(ActionEntry{RefPtr<Action>(action), nullptr, target, &state, state.runnable()});
+    state.entries.push_back(entry);
+    if (paused) Impl::passRunState(impl_->targets.pause(target));
     action->startWithTarget(target);
+    Impl::followLeaf(*entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -461,11 +515,13 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
     return state == nullptr ? 0 : state->entries.size();
 }
 
-void ActionManager::pauseTarget(Node* target) { impl_->targets.pause(target); }
+void ActionManager::pauseTarget(Node* target) { Impl::passRunState(impl_->targets.pause(target)); }
 
-void ActionManager::resumeTarget(Node* target) { impl_->targets.resume(target); }
+void ActionManager::resumeTarget(Node* target) { Impl::passRunState(impl_->targets.resume(target)); }
 
-void ActionManager::setTargetRunning(Node* target, bool running) { impl_->targets.setRunning(target, running); }
+void ActionManager::setTargetRunning(Node* target, bool running) {
+    Impl::passRunState(impl_->targets.setRunning(target, running));
+}
 
 void ActionManager::forgetTarget(const Node* target) {
     impl_->targets.forget(target, [this](ActionTargetState& state) {
@@ -482,19 +538,15 @@ void ActionManager::tick(double dt) {
     const DeferDeletion frameEnd;
     impl_->entries.walk(
         [this, dt](ActionEntry& entry) {
-            if (!entry.state->runnable()) return;
-            Action* action = entry.action.get();
-            action->step(dt);
-            if (!entry.removed && action->isDone()) {
-                impl_->remove(&entry, false);
-                action->stop();
-            }
+            if (entry.runnable) impl_->step(entry, dt);
         },
         [](const ActionEntry& ahead) {
-            // Only a hint: a removed entry's pointers may be stale, and that is harmless here.
-            __builtin_prefetch(ahead.action.get());
+            // Only hints: what a removed entry points to may be gone. A timed
+            // action's step reads about 80 bytes of it, two cache lines.
+            const auto* first = reinterpret_cast<const char*>(ahead.leaf != nullptr ? ahead.leaf : ahead.action.get());
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + kCacheLine);
             __builtin_prefetch(ahead.target);
-            __builtin_prefetch(ahead.state);
         });
 }
 

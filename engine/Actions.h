@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class ActionInterval;
 class Node;
 class SpriteFrame;
 
@@ -26,25 +27,40 @@ public:
     virtual bool isDone() const = 0;
     virtual void stop();
     virtual double getDuration() const { return 0; }
+    // The timed action this one's next step reaches first and only, as long
+    // as that step does not finish it (a sequence's running step, a repeat's
+    // inner action, a timed action itself), or null when there is none.
+    virtual ActionInterval* runningLeaf() { return nullptr; }
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
 protected:
-    Node* target_ = nullptr;  // not retained: removed while stepping, it lives until the frame ends
+    friend class ActionManager;
     int tag_ = -1;
+    Node* target_ = nullptr;  // not retained: removed while stepping, it lives until the frame ends
+    // The manager's entry that steps this action directly while it is the
+    // running leaf of the entry's action; cleared whenever it stops or it or
+    // an action leading to it starts.
+    const void* steppedBy_ = nullptr;
 };
 
 // Actions with a duration; update(t) with t in [0, 1].
 class ActionInterval : public Action {
 public:
-    double step(double dt) override;
+    // Final: the manager steps a running leaf alone on what runsOnAfter says.
+    double step(double dt) final;
+    ActionInterval* runningLeaf() override { return this; }
+    // Whether a step of dt leaves the action running: the frames in which
+    // the actions around it only pass the step on.
+    bool runsOnAfter(double dt) const { return !done_ && duration_ > 0 && !finishesAt(elapsed_ + dt); }
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     double getDuration() const override { return duration_; }
 
 protected:
     explicit ActionInterval(double duration) : duration_(duration) {}
+    bool finishesAt(double elapsed) const;
     virtual void update(float t) = 0;
     double duration_;
     double elapsed_ = 0;
@@ -206,6 +222,7 @@ public:
     void startWithTarget(Node* t) override;
     double step(double dt) override;
     bool isDone() const override;
+    ActionInterval* runningLeaf() override;
     void stop() override;
     double getDuration() const override;
 
@@ -240,6 +257,7 @@ public:
     void startWithTarget(Node* t) override;
     double step(double dt) override;
     bool isDone() const override { return count_ >= times_; }
+    ActionInterval* runningLeaf() override { return isDone() ? nullptr : inner_->runningLeaf(); }
     void stop() override;
     double getDuration() const override { return inner_->getDuration() * times_; }
 
@@ -255,6 +273,7 @@ public:
     void startWithTarget(Node* t) override;
     double step(double dt) override;
     bool isDone() const override { return false; }
+    ActionInterval* runningLeaf() override { return inner_->runningLeaf(); }
     void stop() override;
 
 private:

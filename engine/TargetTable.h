@@ -69,18 +69,28 @@ public:
         const auto it = states_.find(target);
         return it == states_.end() ? nullptr : it->second;
     }
-    void pause(const Node* target) {
-        if (target != nullptr) stateOf(target).paused = true;
+    // These three hand back the state they changed (null when none), so
+    // that its owner can pass the new run state on to the node's entries.
+    State* pause(const Node* target) {
+        if (target == nullptr) return nullptr;
+        State& state = stateOf(target);
+        state.paused = true;
+        return &state;
     }
-    void resume(const Node* target) {
-        if (State* state = find(target)) state->paused = false;
+    State* resume(const Node* target) {
+        State* state = find(target);
+        if (state != nullptr) state->paused = false;
+        return state;
     }
     bool isPaused(const Node* target) const {
         const State* state = find(target);
         return state != nullptr && state->paused;
     }
-    void setRunning(const Node* target, bool running) {
-        if (target != nullptr) stateOf(target).running = running;
+    State* setRunning(const Node* target, bool running) {
+        if (target == nullptr) return nullptr;
+        State& state = stateOf(target);
+        state.running = running;
+        return &state;
     }
     // Drops a node's state after `release` has let go of what it holds.
     template <class Release>
@@ -132,7 +142,7 @@ public:
     }
     template <class Visit>
     void walk(Visit visit) {
-        walk(visit, [](const Entry&) {});
+        walk(visit, [](const Entry& ahead) { __builtin_prefetch(&ahead); });
     }
     template <class Predicate>
     Entry* findLive(Predicate matches) const {

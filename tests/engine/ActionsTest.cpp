@@ -162,6 +162,42 @@ TEST_F(engineActions, AnimateShowsEachFrameInTurnAndHoldsTheLastOne) {
     EXPECT_EQ(sprite->getFrameName(), "f2");
 }
 
+// A frame steps most actions without visiting the sequences around them, and
+// reads a node's pause state from a copy: changes a callback makes part-way
+// through the frame must still reach the entries after it.
+TEST_F(engineActions, ACallbackPausingOrRestartingOtherNodesTakesEffectInItsFrame) {
+    Scene* scene = runScene();
+    Node* trigger = Node::create();
+    Node* mover = Node::create();
+    Node* frozen = Node::create();
+    for (Node* n : {trigger, mover, frozen}) scene->addChild(n);
+    const RefPtr<Action> route(Sequence::create({MoveBy::create(0.5, {30, 0}), MoveBy::create(0.5, {0, 30})}));
+    int frozenTicks = 0;
+    trigger->runAction(Sequence::create({DelayTime::create(0.6), CallFunc::create([&] {
+                                             frozen->pauseSchedulerAndActions();
+                                             mover->stopAction(route.get());
+                                             mover->setPosition(0, 0);
+                                             mover->runAction(route.get());
+                                         })}));
+    mover->runAction(route.get());
+    frozen->runAction(MoveBy::create(1.0, {60, 0}));
+    frozen->schedule("tick", [&](float) { ++frozenTicks; });
+
+    frames(36);  // the callback runs in frame 36, before the other two nodes' turns
+    EXPECT_EQ(mover->getPosition(), Vec2(0, 0));
+    EXPECT_NEAR(frozen->getPositionX(), 35.0f, 1e-3f);
+    EXPECT_EQ(frozenTicks, 35);
+
+    frames(30);  // the route starts over from its first step
+    EXPECT_NEAR(mover->getPositionX(), 30.0f, 1e-3f);
+    EXPECT_NEAR(mover->getPositionY(), 0.0f, 1e-3f);
+    frames(30);
+    EXPECT_NEAR(mover->getPositionY(), 30.0f, 1e-3f);
+    EXPECT_EQ(mover->numberOfRunningActions(), 0u);
+    EXPECT_NEAR(frozen->getPositionX(), 35.0f, 1e-3f);
+    EXPECT_EQ(frozenTicks, 35);
+}
+
 TEST_F(engineActions, StoppingByTagAndCleanupStopOnlyWhatTheyName) {
     Node* parent = Node::create();
     Node* child = Node::create();
