@@ -118,6 +118,7 @@ int linesStartingWith(const GameHarness& h, const std::string& start) {
 TEST_F(DBHandlerTest, LockedSaveKeepsTheChangesAndSavesThemOnceTheLockIsGone) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(h.dbPath().c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);  // the game's syncer may be starting the session's log
     ASSERT_EQ(sqlite3_exec(other, "begin immediate; update gameInfo set level=5", nullptr, nullptr, nullptr),
               SQLITE_OK);
     h.clearTrace();

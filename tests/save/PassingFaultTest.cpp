@@ -73,6 +73,8 @@ class ForeignLock {
 public:
     explicit ForeignLock(const std::string& path) {
         sqlite3_open(path.c_str(), &db);
+        // The game's syncer may be starting the session's log this moment.
+        sqlite3_busy_timeout(db, 5000);
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     }
     ~ForeignLock() {

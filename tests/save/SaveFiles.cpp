@@ -22,7 +22,8 @@ void writeFile(const std::string& path, const std::string& content) {
 
 std::string sqlite3Program(const std::string& dbPath, const std::string& sql) {
     const std::string script = dbPath + ".script.sql";
-    writeFile(script, sql + "\n");
+    // Waits as the game would when its syncer holds the file for a moment.
+    writeFile(script, ".timeout 5000\n" + sql + "\n");
     const std::string command = "sqlite3 -batch '" + dbPath + "' < '" + script + "' 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
