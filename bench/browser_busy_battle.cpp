@@ -5,10 +5,13 @@
 // browser build in headless Chromium (tests/web/drive.js, the page stepped
 // 1/60 s at a time, every frame drawn).
 //
-// Per frame, in milliseconds:
+// Per frame, in microseconds:
 //   update      the engine's and the game's frame
 //   draw        the renderer recording and submitting the frame, GL calls left out
 //   gl          inside GL calls (the browser: WebGL's bindings and checks)
+//   page        the browser only: inside calls out to the page's script (log
+//               lines to the console, trace lines, Web Audio), which the
+//               native side makes to nowhere (its log and sound are silent)
 //   finish      waiting for the frame to be rasterised (llvmpipe here,
 //               SwiftShader in the browser): the machine's, not the game's,
 //               measured apart in a second run, since waiting every frame
@@ -21,12 +24,16 @@
 // Goal: update + draw in the browser at most 1.5 x native. Both sides are
 // timed by the clock a page has (wall time; 5 us steps when cross-origin
 // isolated), since the renderer's GL share is wall time too: on a busy
-// machine every figure grows with its load.
-//   bench_browser_busy_battle [PAGE_DIR]   (default: build-web/build/page)
+// machine every figure grows with its load, and a frame the system takes the
+// processor away from counts whole. So each side plays RUNS times, turn about,
+// and its least disturbed run (the least update + draw) is the one shown.
+//   bench_browser_busy_battle [PAGE_DIR [RUNS]]   (default: build-web/build/page, 3)
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,15 +55,16 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 struct Times {
-    double frames = 0, update = 0, draw = 0, gl = 0, finish = 0;
+    double frames = 0, update = 0, draw = 0, gl = 0, page = 0, finish = 0;
     void print(const char* name) const {
-        const double n = frames > 0 ? frames : 1;
-        std::printf("%-8s frames %5.0f  update %.3f  draw %.3f  (update + draw %.3f)  gl %.3f  finish %.3f\n", name,
-                    frames, update / n, draw / n, (update + draw) / n, gl / n, finish / n);
+        const double us = 1000 / (frames > 0 ? frames : 1);
+        std::printf(
+            "%-8s frames %5.0f  update %5.1f  draw %5.1f  (update + draw %5.1f)  gl %6.1f  page %4.1f  finish %6.0f\n",
+            name, frames, update * us, draw * us, (update + draw) * us, gl * us, page * us, finish * us);
     }
     Times operator-(const Times& before) const {
-        return {frames - before.frames, update - before.update, draw - before.draw, gl - before.gl,
-                finish - before.finish};
+        return {frames - before.frames, update - before.update, draw - before.draw,
+                gl - before.gl,         page - before.page,     finish - before.finish};
     }
 };
 
@@ -169,6 +177,7 @@ Times browser(const fs::path& dir, const fs::path& script, const fs::path& page)
             times.update = field(text, "updateMs");
             times.draw = field(text, "drawMs");
             times.gl = field(text, "webglMs");
+            times.page = field(text, "pageMs");
             times.finish = field(text, "finishMs");
         } else if (text.rfind("drive: ", 0) == 0 || text.rfind("console error", 0) == 0) {
             std::fprintf(stderr, "browser: %s", text.c_str());
@@ -178,10 +187,20 @@ Times browser(const fs::path& dir, const fs::path& script, const fs::path& page)
     return times - warmUp;
 }
 
+double ownMsPerFrame(const Times& t) { return t.frames > 0 ? (t.update + t.draw) / t.frames : 0; }
+
+// The run with the least game time of the two.
+Times leastDisturbed(const Times& a, const Times& b) {
+    if (a.frames <= 0) return b;
+    if (b.frames <= 0) return a;
+    return ownMsPerFrame(b) < ownMsPerFrame(a) ? b : a;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const fs::path page = argc > 1 ? fs::path(argv[1]) : fs::path(DUNMARROW_SOURCE_DIR "/build-web/build/page");
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     if (!fs::exists(page / "dunmarrow-web.wasm")) {
         std::fprintf(stderr, "bench_browser_busy_battle: no page at %s (./run web builds it)\n", page.c_str());
         return 1;
@@ -204,11 +223,22 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "page.txt") << "timed\n" << warmUp << "times\n" << timed << "times\n";
     std::ofstream(dir / "page-finish.txt") << "timed finish\n" << warmUp << "times\n" << timed << "times\n";
 
-    Times here = native(dir, warmUp, timed, false);
-    Times web = browser(dir, dir / "page.txt", page);
+    Times here, web;
+    for (int run = 1; run <= runs; ++run) {
+        const Times nativeRun = native(dir, warmUp, timed, false);
+        const Times browserRun = browser(dir, dir / "page.txt", page);
+        std::printf("run %d: update + draw, native %.1f, browser %.1f us per frame\n", run,
+                    1000 * ownMsPerFrame(nativeRun), 1000 * ownMsPerFrame(browserRun));
+        std::fflush(stdout);
+        here = leastDisturbed(here, nativeRun);
+        web = leastDisturbed(web, browserRun);
+    }
     here.finish = native(dir, warmUp, timed, true).finish;
     web.finish = browser(dir, dir / "page-finish.txt", page).finish;
-    std::printf("busy battle, level 1, 800 x 480, ms per frame after the warm-up (finish: a second run)\n");
+    std::printf(
+        "busy battle, level 1, 800 x 480, us per frame after the warm-up, the least disturbed of %d runs"
+        " (finish: a run of its own)\n",
+        runs);
     here.print("native");
     web.print("browser");
     if (here.frames > 0 && web.frames > 0)

@@ -18,6 +18,7 @@ namespace {
 
 class WebAudio final : public engine::AudioBackend {
 public:
+    explicit WebAudio(PageCallTime& calls) : calls_(calls) {}
     void preloadMusic(const std::string& path) override { call("preloadMusic", path); }
     void playMusic(const std::string& path, bool loop) override { call("playMusic", path, 0, loop); }
     void stopMusic() override { call("stopMusic"); }
@@ -31,13 +32,15 @@ public:
     void shutdown() override { call("shutdown"); }
 
 private:
-    static void call(const char* method, const std::string& path = {}, int id = 0, bool loop = false) {
-        web_audio_call(method, path.c_str(), id, loop ? 1 : 0);
+    void call(const char* method, const std::string& path = {}, int id = 0, bool loop = false) {
+        calls_.time([&] { web_audio_call(method, path.c_str(), id, loop ? 1 : 0); });
     }
+
+    PageCallTime& calls_;
 };
 
 }  // namespace
 
-std::unique_ptr<engine::AudioBackend> webAudio() { return std::make_unique<WebAudio>(); }
+std::unique_ptr<engine::AudioBackend> webAudio(PageCallTime& calls) { return std::make_unique<WebAudio>(calls); }
 
 }  // namespace dunmarrow::web

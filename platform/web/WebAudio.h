@@ -7,10 +7,12 @@
 // once in the log.
 #include <memory>
 
+#include "PageCallTime.h"
 #include "engine/Backend.h"
 
 namespace dunmarrow::web {
 
-std::unique_ptr<engine::AudioBackend> webAudio();
+// Every call into the page is timed into `calls`, which outlives the backend.
+std::unique_ptr<engine::AudioBackend> webAudio(PageCallTime& calls);
 
 }  // namespace dunmarrow::web

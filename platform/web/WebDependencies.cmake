@@ -8,6 +8,11 @@ endif()
 
 # The shared warning set names a few of GCC's own; clang (emscripten's) skips them.
 add_compile_options(-Wno-unknown-warning-option)
+# Copies and fills as WebAssembly's own instructions (every browser of the
+# last years has them), not as calls out to the page's script for each large
+# one: the renderer's vertex buffers, strings, vectors growing.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 
 # One thread, and no write-ahead log: that needs shared memory between
 # connections, which the browser's file system does not give. Every commit

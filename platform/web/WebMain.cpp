@@ -40,16 +40,16 @@ EM_JS(void, web_trace, (const char* line), { Module.dunmarrowTrace(UTF8ToString(
 // clang-format on
 
 // The browser console: log lines as messages, the assertion box's as errors.
-void routeLogToConsole() {
-    engine::setLogOutput([](engine::LogPriority priority, const std::string& line) {
-        web_console(priority == engine::LogPriority::Alert ? 1 : 0, line.c_str());
+void routeLogToConsole(dunmarrow::web::PageCallTime& calls) {
+    engine::setLogOutput([&calls](engine::LogPriority priority, const std::string& line) {
+        calls.time([&] { web_console(priority == engine::LogPriority::Alert ? 1 : 0, line.c_str()); });
     });
 }
 
 // Every trace line goes to the page, which hands status codes to its handler
 // (vibration) and keeps the lines for whoever asks (the browser tests).
-void traceToPage() {
-    engine::Trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
+void traceToPage(dunmarrow::web::PageCallTime& calls) {
+    engine::Trace::setSink([&calls](const std::string& line) { calls.time([&] { web_trace(line.c_str()); }); });
 }
 
 class Browser {
@@ -58,14 +58,14 @@ public:
     // each, as in the headless runner (the browser tests replay scripts so).
     void start(bool stepped, LaunchOptions launch) {
         stepped_ = stepped;
-        routeLogToConsole();
-        traceToPage();
+        routeLogToConsole(pageCalls_);
+        traceToPage(pageCalls_);
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setWritablePath(kSaveFolder);
         files.setResourceRoot(kAssetRoot);
         fonts_ = std::make_shared<PhoneFonts>();
         dunmarrow::android::installPhoneTextMeasurer(fonts_);
-        engine::AudioEngine::instance().setBackend(dunmarrow::web::webAudio());
+        engine::AudioEngine::instance().setBackend(dunmarrow::web::webAudio(pageCalls_));
         if (stepped_) engine::Clock::setSimulated(true);
         makeContext();
 
@@ -88,26 +88,31 @@ public:
         draw();
     }
 
-    // The benchmark's frames: stepped as above, each one drawn, the game's
-    // own time kept apart from the time inside WebGL calls.
+    // The benchmark's frames: stepped as above, each one drawn and timed by
+    // the page's clock, the game's own time kept apart from the time inside
+    // WebGL calls and in calls out to the page's script.
     void timedStep(int frames) {
-        using Clock = std::chrono::steady_clock;
-        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         for (int i = 0; i < frames; ++i) {
-            const auto start = Clock::now();
+            const double start = emscripten_get_now();
+            const double callsBefore = pageCalls_.ms();
             engine::headless::stepFrames(1);
-            const auto updated = Clock::now();
+            const double updated = emscripten_get_now();
+            const double callsUpdating = pageCalls_.ms() - callsBefore;
             engine::gles2::FrameStats stats;
             if (renderer_ && renderer_->isValid()) stats = renderer_->drawRunningScene(pixels_.width, pixels_.height);
-            times_.updateMs += ms(updated - start);
-            times_.drawMs += ms(Clock::now() - updated - stats.glTime);
-            times_.glMs += ms(stats.glTime);
+            const double drawn = emscripten_get_now();
+            const double callsDrawing = pageCalls_.ms() - callsBefore - callsUpdating;
+            const double gl = std::chrono::duration<double, std::milli>(stats.glTime).count();
+            times_.updateMs += updated - start - callsUpdating;
+            times_.drawMs += drawn - updated - gl - callsDrawing;
+            times_.glMs += gl;
+            times_.pageMs += callsUpdating + callsDrawing;
             ++times_.frames;
         }
     }
 
     struct Times {
-        double frames = 0, updateMs = 0, drawMs = 0, glMs = 0;
+        double frames = 0, updateMs = 0, drawMs = 0, glMs = 0, pageMs = 0;
     };
     const Times& times() const { return times_; }
 
@@ -224,6 +229,7 @@ private:
     PixelSize pixels_;
     bool stepped_ = false;
     bool hidden_ = false;
+    dunmarrow::web::PageCallTime pageCalls_;
     Times times_;
 };
 
@@ -268,7 +274,8 @@ EMSCRIPTEN_KEEPALIVE void dunmarrow_draw() { browser().draw(); }
 
 // Stepped pages only, for the benchmark: `frames` frames, each one drawn
 // and timed; dunmarrow_frame_times gives the totals so far (frames, update,
-// drawing without WebGL calls, WebGL calls; milliseconds).
+// drawing without WebGL calls, WebGL calls, calls out to the page's script;
+// milliseconds).
 EMSCRIPTEN_KEEPALIVE void dunmarrow_timed_step(int frames) { browser().timedStep(frames); }
 
 EMSCRIPTEN_KEEPALIVE void dunmarrow_frame_times(double* out) {
@@ -277,6 +284,7 @@ EMSCRIPTEN_KEEPALIVE void dunmarrow_frame_times(double* out) {
     out[1] = t.updateMs;
     out[2] = t.drawMs;
     out[3] = t.glMs;
+    out[4] = t.pageMs;
 }
 
 // The running scene's tree as one line of JSON, as the runner's `dump -`;

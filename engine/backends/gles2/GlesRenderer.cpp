@@ -518,6 +518,8 @@ GlesCanvas::GlesCanvas(GlesRenderer& renderer, Size designSize, int pixelWidth, 
       scaleY_(designSize.height > 0 ? static_cast<float>(pixelHeight) / designSize.height : 1.0f) {
     renderer_.uploadsThisFrame_ = 0;
     ++renderer_.frame_;
+    vertices_.reserve(renderer_.lastVertices_);
+    runs_.reserve(renderer_.lastRuns_);
 }
 
 GlesCanvas::~GlesCanvas() {
@@ -669,6 +671,8 @@ void GlesCanvas::applyBlend(BlendMode blend) {
 
 FrameStats GlesCanvas::submit() {
     submitted_ = true;
+    renderer_.lastVertices_ = vertices_.size();
+    renderer_.lastRuns_ = runs_.size();
     stats_.textureUploads = renderer_.uploadsThisFrame_;
     if (renderer_.isValid()) {
         const GlTimer timer(stats_.glTime);

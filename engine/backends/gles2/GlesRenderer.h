@@ -138,6 +138,10 @@ private:
     std::list<TextEntry> text_;  // most recently used first
     std::unordered_map<TextRequest, std::list<TextEntry>::iterator, TextRequestHash> textIndex_;
     int uploadsThisFrame_ = 0;
+    // The last frame's recording sizes: the next frame reserves them at once
+    // instead of growing to them again, an allocation and a copy a step (in
+    // the browser build a large copy is a call out to the page's script).
+    std::size_t lastVertices_ = 0, lastRuns_ = 0;
     bool reportedBuildFailure_ = false;
     std::uint64_t frame_ = 0;  // frames recorded, for when each picture was last drawn
     std::size_t keptBudget_ = kDefaultKeptBudget;

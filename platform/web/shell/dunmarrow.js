@@ -212,11 +212,11 @@ const dunmarrow = {
     }
   },
   frameTimes() {
-    const out = Module._malloc(32);
+    const out = Module._malloc(40);
     Module._dunmarrow_frame_times(out);
-    const [frames, updateMs, drawMs, webglMs] = Module.HEAPF64.subarray(out / 8, out / 8 + 4);
+    const [frames, updateMs, drawMs, webglMs, pageMs] = Module.HEAPF64.subarray(out / 8, out / 8 + 5);
     Module._free(out);
-    return {frames, updateMs, drawMs, webglMs, finishMs: this.finishMs};
+    return {frames, updateMs, drawMs, webglMs, pageMs, finishMs: this.finishMs};
   },
   dump() {
     const text = Module._dunmarrow_dump();
