@@ -139,8 +139,9 @@ void Director::swapScenes() {
 int Director::preloadRunningScene() {
     if (!running_) return 0;
     const int handed = textures_->preload(texturesIn(*running_));
-    // The rest follows over the next frames, one picture each, so the frames
-    // right after the first stay as short as any other.
+    // The rest follows over the next frames, one picture or one band of a
+    // large one each, so the frames right after the first stay as short as
+    // any other.
     textures_->preloadOverFrames(textures_->all());
     return handed;
 }

@@ -152,7 +152,8 @@ Texture2D::Texture2D(std::string path, int width, int height)
     : path_(std::move(path)), width_(width), height_(height) {}
 
 Texture2D::~Texture2D() {
-    // A decode still running is waited for (by the future) and its pixels freed.
+    // A decode still running is not waited for: its worker finishes into the
+    // task's shared state, which outlives this texture, and the pixels go with it.
     if (backendRelease != nullptr && backendHandle != nullptr) backendRelease(backendHandle);
 }
 
