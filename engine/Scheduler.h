@@ -5,7 +5,9 @@
 //   2. per-frame updates (Node::scheduleUpdate), in the order they were scheduled;
 //   3. interval schedules, in the order they were scheduled.
 // Items added during a frame start in the next one; items removed during a
-// frame are not called afterwards. Targets are retained while they are called.
+// frame are not called afterwards. A target whose last reference goes while
+// it is called lives on until the frame ends (DeferDeletion), so nothing is
+// retained per call.
 #include <functional>
 #include <memory>
 #include <string>
