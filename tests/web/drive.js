@@ -12,7 +12,8 @@
 // `losecontext` has WebGL lose the page's context and give it back,
 // `check NAME EXPRESSION` prints "check NAME VALUE" of a page expression,
 // `timed [finish]` has every later frame drawn and timed (the benchmark;
-// `finish`: and waited for until rasterised) and `times` prints
+// `finish`: and waited for until rasterised; its fingers go to the page
+// in runs, not as browser events: see queueTimed) and `times` prints
 // "times {JSON}" of the totals.
 // With DUNMARROW_DRIVE_NO_WEB_AUDIO=1 in the environment the browser has no
 // Web Audio at all, as some embedded browsers. Exits 1 when the page fails
@@ -105,12 +106,53 @@ class Player {
     }
   }
 
+  // Timed frames are the benchmark's, and a DevTools round trip between two
+  // of them (an input event, then polling until the page has it) is work no
+  // player's page ever does: it pushes the game's code and data out of the
+  // caches, and the frame after it took several times as long as the others.
+  // So in timed mode each run of frame and finger lines goes to the page in
+  // one call, and the fingers reach the game through the same page function
+  // the touch events call. Returns whether the line was queued so.
+  queueTimed(command, args) {
+    const number = (i) => Number(args[i]);
+    const finger = (kind, id, x, y) => {
+      if (kind === 'down') this.browserId.set(id, this.nextBrowserId++);
+      const moves = kind === 'down' || kind === 'move';
+      const at = moves ? this.toCss(x, y) : this.fingers.get(id);  // an up where the finger last was
+      if (!at) throw new Error(`finger ${id} is not down`);
+      if (moves) this.fingers.set(id, at); else this.fingers.delete(id);
+      this.queued.push(['finger', {down: 0, move: 1, up: 2, cancel: 3}[kind], this.browserId.get(id), at.x, at.y]);
+      this.sent++;
+    };
+    switch (command) {
+      case 'wait': this.queued.push(['frames', Math.round(number(0) * kFramesPerSecond)]); return true;
+      case 'frames': this.queued.push(['frames', number(0)]); return true;
+      case 'tap':
+        finger('down', 0, number(0), number(1));
+        this.queued.push(['frames', 1]);
+        finger('up', 0);
+        return true;
+      case 'down': case 'move': case 'up': case 'cancel': finger(command, number(0), number(1), number(2)); return true;
+      default: return false;
+    }
+  }
+
+  async playQueued() {
+    if (!this.queued.length) return;
+    const lines = JSON.stringify(this.queued);
+    this.queued = [];
+    await this.browser.evaluate(`dunmarrow.playTimed(${lines}, ${this.timed === 'finish'})`);
+  }
+
   async run(lines) {
+    this.queued = [];
     for (const [index, raw] of lines.entries()) {
       const line = raw.replace(/#.*/, '').trim();
       if (!line) continue;
       const [command, ...args] = line.split(/\s+/);
       const number = (i) => Number(args[i]);
+      if (this.timed && this.queueTimed(command, args)) continue;
+      await this.playQueued();
       switch (command) {
         case 'wait': await this.frames(Math.round(number(0) * kFramesPerSecond)); break;
         case 'frames': await this.frames(number(0)); break;
@@ -163,6 +205,7 @@ class Player {
         default: throw new Error(`line ${index + 1}: cannot play "${line}"`);
       }
     }
+    await this.playQueued();
   }
 
   printTrace(lines) { for (const line of lines) console.log(line); }

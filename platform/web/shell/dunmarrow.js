@@ -178,7 +178,10 @@ const kVibrations = {10500: 500, 11000: 1000};
 
 function onPlayerStatus(code) {
   const ms = kVibrations[code];
-  if (ms && navigator.vibrate) navigator.vibrate(ms);
+  // Browsers refuse to shake for a page the player has not touched yet (a
+  // battle opened straight from the address), and say so in the console.
+  const touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+  if (ms && navigator.vibrate && touched) navigator.vibrate(ms);
 }
 
 // ---- the game ----
@@ -209,6 +212,16 @@ const dunmarrow = {
       const start = performance.now();
       gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       this.finishMs += performance.now() - start;
+    }
+  },
+  // The benchmark's frames and fingers in one call (tests/web/drive.js):
+  // ['frames', N] or ['finger', phase, id, x, y], x and y in CSS pixels from
+  // the canvas's top-left corner; the fingers take the touch events' path.
+  playTimed(lines, finish) {
+    const box = canvas.getBoundingClientRect();
+    for (const [what, ...args] of lines) {
+      if (what === 'frames') this.timedStep(args[0], finish);
+      else pointer(args[0], args[1], args[2] + box.left, args[3] + box.top);
     }
   },
   frameTimes() {
