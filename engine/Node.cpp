@@ -1,6 +1,7 @@
 #include "Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -15,21 +16,30 @@ namespace {
 
 // Callbacks reached while walking the children may add or remove children;
 // walking a retained copy keeps every node alive until the walk is over.
+// Most nodes have a handful of children and every frame's drawing walks
+// them all, so a short copy lives on the stack rather than the heap.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<Node*>& children) : nodes_(children) {
-        for (Node* n : nodes_) n->retain();
+    explicit ChildrenSnapshot(const std::vector<Node*>& children) : count_(children.size()) {
+        if (count_ > kInline)
+            spilled_ = children;
+        else
+            std::copy(children.begin(), children.end(), inline_.begin());
+        for (Node* n : *this) n->retain();
     }
     ~ChildrenSnapshot() {
-        for (Node* n : nodes_) n->release();
+        for (Node* n : *this) n->release();
     }
     ChildrenSnapshot(const ChildrenSnapshot&) = delete;
     ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
-    auto begin() const { return nodes_.begin(); }
-    auto end() const { return nodes_.end(); }
+    Node* const* begin() const { return count_ > kInline ? spilled_.data() : inline_.data(); }
+    Node* const* end() const { return begin() + count_; }
 
 private:
-    std::vector<Node*> nodes_;
+    static constexpr std::size_t kInline = 16;
+    std::size_t count_;
+    std::array<Node*, kInline> inline_{};
+    std::vector<Node*> spilled_;
 };
 
 }  // namespace

@@ -294,10 +294,10 @@ void GlesRenderer::forget(GlesTextureSlot* slot) {
     std::erase(slots_, slot);
 }
 
-std::size_t GlesRenderer::TextRequestHash::operator()(const TextRequest& r) const {
-    std::size_t h = std::hash<std::string>{}(r.text);
+std::size_t GlesRenderer::TextRequestHash::operator()(const TextKey& r) const {
+    std::size_t h = std::hash<std::string_view>{}(r.text);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>{}(r.fontName));
+    mix(std::hash<std::string_view>{}(r.fontName));
     mix(static_cast<std::size_t>(r.pixelSize));
     mix(static_cast<std::size_t>(r.wrapWidth));
     mix(static_cast<std::size_t>(r.alignment));
@@ -331,11 +331,13 @@ TextImage fitToTextureSize(const TextImage& image, int maxSize) {
 
 }  // namespace
 
-GlesRenderer::Picture GlesRenderer::pictureForText(const TextRequest& request) {
-    if (const auto hit = textIndex_.find(request); hit != textIndex_.end()) {
+GlesRenderer::Picture GlesRenderer::pictureForText(const TextKey& key) {
+    if (const auto hit = textIndex_.find(key); hit != textIndex_.end()) {
         text_.splice(text_.begin(), text_, hit->second);
         return hit->second->picture;
     }
+    const TextRequest request{std::string(key.text), std::string(key.fontName), key.pixelSize, key.wrapWidth,
+                              key.alignment};
     Picture picture;
     if (rasteriser_) {
         const TextImage image = rasteriser_->rasterise(request);
@@ -599,7 +601,7 @@ void GlesCanvas::drawText(const Label& label, const AffineTransform& toScreen, C
 
     const Size box = label.getDimensions();
     const bool wraps = box.width > 0 && box.height > 0;
-    TextRequest request;
+    GlesRenderer::TextKey request;
     request.text = label.getString();
     request.fontName = label.getFontName();
     request.pixelSize = std::clamp(static_cast<int>(std::lround(label.getFontSize() * unitY)), 1, 1024);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,14 +101,33 @@ public:
         int width = 0, height = 0;
     };
     Picture pictureFor(Texture2D& texture);
-    Picture pictureForText(const TextRequest& request);
+    // What a label asks for, looked at where it lies: every label is looked
+    // up every frame, and the cache copies the strings only for a new text.
+    struct TextKey {
+        std::string_view text, fontName;
+        int pixelSize = 0, wrapWidth = 0;
+        TextAlignment alignment = TextAlignment::Center;
+        bool operator==(const TextKey&) const = default;
+    };
+    Picture pictureForText(const TextKey& key);
     Picture whitePicture() const { return {white_, 1, 1}; }
     void forget(GlesTextureSlot* slot);
 
 private:
     friend class GlesCanvas;
+    static TextKey keyOf(const TextKey& key) { return key; }
+    static TextKey keyOf(const TextRequest& r) { return {r.text, r.fontName, r.pixelSize, r.wrapWidth, r.alignment}; }
     struct TextRequestHash {
-        std::size_t operator()(const TextRequest& r) const;
+        using is_transparent = void;
+        std::size_t operator()(const TextKey& key) const;
+        std::size_t operator()(const TextRequest& r) const { return (*this)(keyOf(r)); }
+    };
+    struct TextRequestEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return keyOf(a) == keyOf(b);
+        }
     };
     struct TextEntry {
         TextRequest request;
@@ -136,7 +156,7 @@ private:
     GLint positionAttrib_ = -1, uvAttrib_ = -1, colorAttrib_ = -1;
     std::vector<GlesTextureSlot*> slots_;
     std::list<TextEntry> text_;  // most recently used first
-    std::unordered_map<TextRequest, std::list<TextEntry>::iterator, TextRequestHash> textIndex_;
+    std::unordered_map<TextRequest, std::list<TextEntry>::iterator, TextRequestHash, TextRequestEqual> textIndex_;
     int uploadsThisFrame_ = 0;
     // The last frame's recording sizes: the next frame reserves them at once
     // instead of growing to them again, an allocation and a copy a step (in
