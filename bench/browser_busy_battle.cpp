@@ -3,7 +3,9 @@
 // by the same engine, game, GLES 2.0 renderer and stb_truetype text twice,
 // side by side: natively here (an EGL context without a display) and as the
 // browser build in headless Chromium (tests/web/drive.js, the page stepped
-// 1/60 s at a time, every frame drawn).
+// 1/60 s at a time, every frame drawn, the script's frames and fingers
+// handed to the page in runs: a DevTools round trip between two timed
+// frames would evict the game from the caches, which no player's page does).
 //
 // Per frame, in microseconds:
 //   update      the engine's and the game's frame

@@ -157,16 +157,22 @@ TEST_F(Browser, ShowsTheOpeningScreenTheShopAndABattleAsTheDesktopDoes) {
     }
 }
 
+// Played twice: with the browser's own input events, and as the benchmark
+// plays it (every frame drawn and timed, the fingers handed to the page in
+// runs), which must be the same game to be worth timing.
 TEST_F(Browser, PlaysLevelOneToAWinWithTheHeadlessRunnersTrace) {
     armSave();
     const std::string script = readFile(kSource / "tests/rooms/scripts/level1_won.txt");
-    const PageRun page = play(script, "seed=7&level=1", true);
-    expectCleanRun(page);
     DesktopRun desk;
     desktop(desk, script, "--level 1");
     const std::vector<std::string> expected = traceOf(desk);
     EXPECT_NE(std::find(expected.begin(), expected.end(), "status 8"), expected.end()) << "the desktop did not win";
-    EXPECT_EQ(joined(page.trace), joined(expected));
+    for (const std::string mode : {"", "timed\n"}) {
+        SCOPED_TRACE(mode.empty() ? "input events" : "timed");
+        const PageRun page = play(mode + script, "seed=7&level=1", true);
+        expectCleanRun(page);
+        EXPECT_EQ(joined(page.trace), joined(expected));
+    }
 }
 
 // The victory's unlocked level and award are in the save the reloaded page
