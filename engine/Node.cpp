@@ -129,8 +129,11 @@ void Node::sortChildren() {
 void Node::setPosition(const Vec2& p) { position_ = p; }
 
 AffineTransform Node::nodeToParentTransform() const {
+    // Most nodes never turn, and every frame's drawing asks every node: an
+    // upright one skips the sine and cosine (sin(+-0) is +-0, cos(+-0) is 1).
     const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    const float cosR = std::cos(radians), sinR = std::sin(radians);
+    const bool upright = rotation_ == 0;
+    const float cosR = upright ? 1.0f : std::cos(radians), sinR = upright ? radians : std::sin(radians);
     // Rotation is clockwise on a y-up screen.
     AffineTransform t;
     t.a = cosR * scaleX_;

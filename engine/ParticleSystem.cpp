@@ -167,7 +167,8 @@ void ParticleSystemQuad::draw(Canvas& canvas, const AffineTransform& toScreen, s
     const Rect uv = texture_ ? Rect(textureRect_.getMinX() / texW, textureRect_.getMinY() / texH,
                                     textureRect_.size.width / texW, textureRect_.size.height / texH)
                              : Rect(0, 0, 1, 1);
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = vertices_;
+    vertices.clear();
     vertices.reserve(particles_.size() * 6);
     for (const Particle& p : particles_) {
         const float half = p.size / 2.0f;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Backend.h"
 #include "Node.h"
 #include "Texture.h"
 
@@ -57,6 +58,7 @@ private:
     RefPtr<Texture2D> texture_;
     Rect textureRect_;
     std::vector<Particle> particles_;
+    std::vector<Vertex> vertices_;  // the last drawing's, kept for its room
     struct Rng;
     std::unique_ptr<Rng> rng_;
 };
