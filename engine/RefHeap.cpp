@@ -75,12 +75,11 @@ void* systemChunk() {
     // Twice the size, trimmed to the aligned part.
     void* mapped = mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kChunkSize - 1) & ~(kChunkSize - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    if (const std::uintptr_t tail = start + kChunkSize - aligned; tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + kChunkSize), tail);
-    void* chunk = reinterpret_cast<void*>(aligned);
+    auto* start = static_cast<char*>(mapped);
+    const std::size_t lead = (kChunkSize - reinterpret_cast<std::uintptr_t>(start) % kChunkSize) % kChunkSize;
+    char* chunk = start + lead;
+    if (lead > 0) munmap(start, lead);
+    munmap(chunk + kChunkSize, kChunkSize - lead);
     // Only a hint: a kernel without transparent huge pages (most phones')
     // says no, and the chunk stays in small pages.
     madvise(chunk, kChunkSize, MADV_HUGEPAGE);
