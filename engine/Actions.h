@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Ref.h"
+#include "RefHeap.h"
 #include "Types.h"
 
 namespace engine {
@@ -214,6 +215,10 @@ protected:
     std::function<void(Node*)> fn_;
 };
 
+// The steps of a sequence or a spawn, kept in the engine's heap beside the
+// actions themselves: a frame in which a step ends reads the list.
+using ActionList = std::vector<RefPtr<Action>, RefHeapAllocator<RefPtr<Action>>>;
+
 class Sequence : public Action {
 public:
     static Sequence* create(std::initializer_list<Action*> actions);
@@ -228,7 +233,7 @@ public:
 
 private:
     void startStep(std::size_t index, Node* target);
-    std::vector<RefPtr<Action>> actions_;
+    ActionList actions_;
     // The running step, kept beside the index so a frame's step need not
     // fetch the list's separate buffer (null once the last step is done).
     Action* currentAction_ = nullptr;
@@ -247,7 +252,7 @@ public:
     double getDuration() const override;
 
 private:
-    std::vector<RefPtr<Action>> actions_;
+    ActionList actions_;
 };
 
 class Repeat : public Action {

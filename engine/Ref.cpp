@@ -3,6 +3,8 @@
 #include <cassert>
 #include <utility>
 
+#include "RefHeap.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,10 @@ int& deferringDepth() {
 }  // namespace
 
 Ref::~Ref() = default;
+
+void* Ref::operator new(std::size_t size) { return RefHeap::allocateObject(size); }
+
+void Ref::operator delete(void* object, std::size_t size) { RefHeap::releaseObject(object, size); }
 
 void Ref::retain() { ++refs_; }
 

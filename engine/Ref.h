@@ -5,6 +5,7 @@
 // RefPtr members, the pool) retain what they hold.
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     void release();      // deletes the object when the count reaches zero
     Ref* autorelease();  // released when the current frame's pool drains
     unsigned referenceCount() const { return refs_; }
+
+    // Engine objects come from the engine's own heap (RefHeap.h), whose
+    // blocks are aligned for anything but over-aligned types.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment) = delete;
 
 protected:
     Ref() = default;

@@ -123,16 +123,18 @@ public:
         garbage_ = true;
     }
     // Calls `visit` on every entry present when the walk starts and not
-    // removed since. `lookAhead` is handed an entry a few places ahead, to
+    // removed since. `lookAhead` is handed an entry some places ahead, to
     // ask for the memory its visit will read (a node, an action) while the
     // entries before it run: with tens of thousands of nodes each visit
-    // would otherwise wait for that memory in turn.
+    // would otherwise wait for that memory in turn. The entry itself is
+    // asked for twice as far ahead, so that reading it there does not wait.
     template <class Visit, class LookAhead>
     void walk(Visit visit, LookAhead lookAhead) {
         collectGarbage();
         ++walking_;
         const std::size_t count = items_.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + 2 * kLookAhead < count) __builtin_prefetch(items_[i + 2 * kLookAhead]);
             if (i + kLookAhead < count) lookAhead(*items_[i + kLookAhead]);
             Entry* entry = items_[i];
             if (!entry->removed) visit(*entry);
@@ -142,7 +144,7 @@ public:
     }
     template <class Visit>
     void walk(Visit visit) {
-        walk(visit, [](const Entry& ahead) { __builtin_prefetch(&ahead); });
+        walk(visit, [](const Entry&) {});
     }
     template <class Predicate>
     Entry* findLive(Predicate matches) const {
@@ -161,7 +163,7 @@ private:
             return true;
         });
     }
-    static constexpr std::size_t kLookAhead = 8;
+    static constexpr std::size_t kLookAhead = 64;
     SlotPool<Entry> pool_;  // first: destroyed after the list of its entries
     std::vector<Entry*> items_;
     bool garbage_ = false;
