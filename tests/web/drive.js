@@ -84,7 +84,7 @@ class Player {
 
   async frames(n) {
     if (n <= 0) return;
-    await this.browser.evaluate(this.timed ? `dunmarrow.timedStep(${n}, ${this.timed === 'finish'})` : `dunmarrow.step(${n})`);
+    await this.browser.evaluate(`dunmarrow.step(${n})`);  // timed frames go by playQueued
   }
 
   async key(name) {
